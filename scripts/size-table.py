@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Where varnoke.exe's bytes go, from the linker's map file.
+
+    scripts/size-table.py build/windows/installer/varnoke.map [--top N]
+
+Prints the output sections, then the bytes of code and data per source folder
+(core, format, installer, installer/win32, platform, runtime, libgcc, ...),
+then the largest functions and tables, demangled.
+"""
+import argparse
+import collections
+import re
+import subprocess
+
+SECTION = re.compile(r"^ (\.[A-Za-z0-9_$.]+)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$")
+OUTPUT = re.compile(r"^(\.[a-z]+)\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)")
+
+
+def folder(source):
+    if "libgcc" in source:
+        return "libgcc"
+    if source.endswith(".res"):
+        return "resources"
+    m = re.search(r"lib(?:varnoke_)?([a-z_0-9]+)\.a\(([^)]+)\)", source)
+    if m:
+        lib, obj = m.groups()
+        name = {"installer_win32": "installer/win32", "installer_portable": "installer"}.get(lib, lib)
+        if lib == "core" and obj in ("Clock.cpp.obj", "FormatText.cpp.obj"):
+            name = "core/seam"
+        if lib.startswith("lib") or lib in ("kernel32", "user32", "gdi32", "advapi32", "shell32",
+                                             "ole32"):
+            return "import stubs"
+        return name
+    m = re.search(r"CMakeFiles/varnoke\.dir/(.*)/[^/]+\.obj", source)
+    if m:
+        return "installer/" + m.group(1)
+    if re.search(r"lib\w+\.a\(", source):
+        return "import stubs"
+    return source
+
+
+def demangle(names):
+    try:
+        out = subprocess.run(["i686-w64-mingw32-c++filt", "-n"], input="\n".join(names),
+                             capture_output=True, text=True, check=True).stdout
+        return out.splitlines()
+    except (OSError, subprocess.CalledProcessError):
+        return names
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("map")
+    parser.add_argument("--top", type=int, default=30)
+    args = parser.parse_args()
+
+    outputs = []
+    by_folder = collections.Counter()
+    by_kind = collections.defaultdict(collections.Counter)
+    items = []
+    current_output = None
+    pending = None
+    with open(args.map) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            m = OUTPUT.match(line)
+            if m:
+                current_output = m.group(1)
+                outputs.append((m.group(1), int(m.group(3), 16)))
+                continue
+            if re.match(r"^ \.[^\s]+$", line):
+                pending = line.strip()
+                continue
+            m = SECTION.match(line)
+            if m and current_output in (".text", ".data", ".rdata", ".bss", ".rsrc", ".idata"):
+                name = m.group(1) or pending
+                pending = None
+                size = int(m.group(3), 16)
+                source = m.group(4)
+                if not size or not name or source.startswith("0x"):
+                    continue
+                where = folder(source)
+                by_folder[where] += size
+                by_kind[where][current_output] += size
+                symbol = name.split("$", 1)[1] if "$" in name else name + " " + source.split("/")[-1]
+                items.append((size, current_output, where, symbol))
+            else:
+                pending = None
+
+    print("Output sections (bytes in memory)")
+    for name, size in outputs:
+        if size:
+            print(f"  {name:10} {size:8}")
+    kinds = [".text", ".rdata", ".data", ".bss", ".idata", ".rsrc"]
+    print("\nPer folder" + "".join(f"{k:>9}" for k in kinds) + "    total")
+    for where, total in by_folder.most_common():
+        print(f"  {where:18}" + "".join(f"{by_kind[where][k]:9}" for k in kinds) + f" {total:8}")
+    print(f"\nLargest {args.top} functions and tables")
+    items.sort(reverse=True)
+    top = items[: args.top]
+    names = demangle([s for _, _, _, s in top])
+    for (size, out, where, _), name in zip(top, names):
+        print(f"  {size:7} {out:7} {where:16} {name[:90]}")
+
+
+if __name__ == "__main__":
+    main()
