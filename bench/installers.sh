@@ -5,6 +5,9 @@
 #     keld-nobg is keld-fast built without the background window
 #   - silent installation and uninstallation, RUNS rounds taken in turn so that both
 #     columns share the machine's noise: min, median, max seconds; peak RSS of the installer
+#   - keld-nosync: keld-fast run under eatmydata, which makes fsync return at once, so
+#     that the flush before each file's time stamp (Wine's FlushFileBuffers is an fsync)
+#     is measured on its own, in the same run
 #   - the cost per file (600 files of 10 bytes) and per byte (one random 42 MB file)
 #   - with SCALE, installing and removing that many 10-byte files, to see the growth
 #   - what each Win32 call of the file loop costs apart (bench/win32/file_costs.c),
@@ -17,8 +20,8 @@
 #     SCALE  file counts, "" to skip   (default "1000 10000 70000")
 #     BEST   0 to leave out keld best  (its build alone takes about a minute)
 #
-# Needs makensis, bc, Xvfb and Wine (scripts/deps.sh installs them). The payloads live in WORK_DIR
-# (default build/bench-installers) and are made again on every run.
+# Needs makensis, bc, eatmydata, Xvfb and Wine (scripts/deps.sh installs them). The payloads
+# live in WORK_DIR (default build/bench-installers) and are made again on every run.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mkdir -p "${1:-$repo/build/bench-installers}" && cd "${1:-$repo/build/bench-installers}" && pwd)
@@ -34,6 +37,7 @@ fi
 [ -x "$keld" ] || { echo "no keld: build the bench or native preset, or set KELD" >&2; exit 2; }
 [ -f "$stub" ] || { echo "no stub: build the windows preset, or set STUB" >&2; exit 2; }
 command -v makensis >/dev/null || { echo "makensis missing (Debian package nsis)" >&2; exit 2; }
+command -v eatmydata >/dev/null || { echo "eatmydata missing (Debian package eatmydata)" >&2; exit 2; }
 
 source "$repo/scripts/wine-env.sh" "$work"
 trap wine_env_stop EXIT
@@ -109,6 +113,7 @@ round() { # name files
     watcher=$!
     s=$(now)
     case $name in
+    keld-nosync) eatmydata wine "$work/$name.exe" /a "/d:C:\\bench-$name" ;;
     keld-*) wine "$work/$name.exe" /a "/d:C:\\bench-$name" ;;
     nsis-*) wine "$work/$name.exe" /S "/D=C:\\bench-$name" ;;
     esac >/dev/null 2>&1 || true
@@ -122,6 +127,7 @@ round() { # name files
     [ "$placed" -eq "$files" ] || echo "  $name: $placed of $files files installed" >&2
     s=$(now)
     case $name in
+    keld-nosync) eatmydata wine "$dir/Uninstall/Uninstall.exe" /a "/u:Bench-$name" ;;
     keld-*) wine "$dir/Uninstall/Uninstall.exe" /a "/u:Bench-$name" ;;
     nsis-*) wine "$dir/Uninstall.exe" /S "_?=C:\\bench-$name" ;;
     esac >/dev/null 2>&1 || true
@@ -149,9 +155,9 @@ compare() { # title files rounds installer...
         for name in "$@"; do round "$name" "$files"; done
     done
     echo "$title: $rounds rounds each (seconds min median max; peak RSS of the installation)"
-    printf "  %-10s %-20s %-20s %s\n" installer install uninstall peak_MB
+    printf "  %-11s %-20s %-20s %s\n" installer install uninstall peak_MB
     for name in "$@"; do
-        printf "  %-10s %-20s %-20s %d\n" "$name" "$(stats <"$work/$name.install")" \
+        printf "  %-11s %-20s %-20s %d\n" "$name" "$(stats <"$work/$name.install")" \
             "$(stats <"$work/$name.uninstall")" $(($(sort -n "$work/$name.rss" | tail -1) / 1024))
     done
     echo
@@ -175,6 +181,8 @@ done
 # The background window is the publisher's choice, not the mode's: /a still
 # shows it, while the peer's /S shows nothing. keld-nobg is keld-fast without it.
 build_keld keld-nobg "$work/payload" fast NoBackgroundWindow >/dev/null
+# The same installer as keld-fast under its own name, run with fsync made free.
+build_keld keld-nosync "$work/payload" fast >/dev/null
 for c in zlib lzma; do
     t=$(build_nsis "nsis-$c" "$work/payload" "$c")
     printf "%-10s %12s %8s\n" "nsis-$c" "$(stat -c %s "$work/nsis-$c.exe")" "$t"
@@ -182,15 +190,16 @@ done
 echo
 installers=""
 for l in $levels; do installers="$installers keld-$l"; done
-installers="$installers keld-nobg"
+installers="$installers keld-nobg keld-nosync"
 # shellcheck disable=SC2086
 compare "600 files, 42 MB" 600 "$runs" $installers nsis-zlib nsis-lzma
 
 payload "$work/payload" 600 0 10
 build_keld keld-fast "$work/payload" fast >/dev/null
 build_keld keld-nobg "$work/payload" fast NoBackgroundWindow >/dev/null
+build_keld keld-nosync "$work/payload" fast >/dev/null
 build_nsis nsis-zlib "$work/payload" zlib >/dev/null
-compare "600 files of 10 bytes" 600 "$runs" keld-fast keld-nobg nsis-zlib
+compare "600 files of 10 bytes" 600 "$runs" keld-fast keld-nobg keld-nosync nsis-zlib
 
 payload "$work/payload" 1 0 $((42 * 1024 * 1024))
 build_keld keld-fast "$work/payload" fast >/dev/null

@@ -8,7 +8,7 @@ packages=(
     g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 mingw-w64-i686-dev binutils-mingw-w64-i686
     googletest libgtest-dev libbenchmark-dev zlib1g-dev liblzma-dev libtomlplusplus-dev
     nlohmann-json3-dev osslsigncode openssl
-    nsis bc time
+    nsis bc time eatmydata libeatmydata1:i386
     wine wine32:i386 wine64 xvfb xauth x11-utils
 )
 

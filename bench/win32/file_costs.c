@@ -1,8 +1,9 @@
 /* What each Win32 call the file loop makes costs per file, measured apart:
  * opening, writing, flushing and stamping small files the ways the installer
  * can, checking and creating their folder, moving the bar and the status line,
- * pumping, and deleting. Wine makes most of these a round trip to its server,
- * which is what a relay trace of one installation points at.
+ * pumping, and deleting; then the writing steps again with files of the
+ * side-by-side payload's average size. Wine makes most of these a round trip
+ * to its server, which is what a relay trace of one installation points at.
  *
  *   i686-w64-mingw32-gcc -O2 -o file_costs.exe bench/win32/file_costs.c -luser32 -lgdi32
  *   wine file_costs.exe C:\costs [files]
@@ -15,7 +16,14 @@
 static char gDir[MAX_PATH];
 static int gFiles = 600;
 static HWND gWindow, gStatic;
-static const char gData[10] = "0123456789";
+static const char gSmall[10] = "0123456789";
+/* The side-by-side payload averages 42 MB over 600 files: the flush's cost
+ * grows with the bytes it writes out, so the writing steps (the first four)
+ * run again at that size. */
+enum { kPayloadFileSize = 70 * 1024, kWritingSteps = 4 };
+static char gLarge[kPayloadFileSize];
+static const char* gData = gSmall;
+static DWORD gLength = sizeof gSmall;
 
 static double seconds(void) {
     LARGE_INTEGER now, frequency;
@@ -41,7 +49,7 @@ static HANDLE create(const char* path) {
 static void writeOnly(const char* path) {
     DWORD n;
     HANDLE h = create(path);
-    WriteFile(h, gData, sizeof gData, &n, NULL);
+    WriteFile(h, gData, gLength, &n, NULL);
     CloseHandle(h);
 }
 
@@ -58,7 +66,7 @@ static void writeReopenFlushStamp(const char* path) {
 static void writeFlushStamp(const char* path) {
     DWORD n;
     HANDLE h = create(path);
-    WriteFile(h, gData, sizeof gData, &n, NULL);
+    WriteFile(h, gData, gLength, &n, NULL);
     FlushFileBuffers(h);
     stamp(h);
     CloseHandle(h);
@@ -67,7 +75,7 @@ static void writeFlushStamp(const char* path) {
 static void writeStamp(const char* path) {
     DWORD n;
     HANDLE h = create(path);
-    WriteFile(h, gData, sizeof gData, &n, NULL);
+    WriteFile(h, gData, gLength, &n, NULL);
     stamp(h);
     CloseHandle(h);
 }
@@ -173,6 +181,14 @@ int main(int argc, char** argv) {
     };
     printf("%d files of 10 bytes in 20 folders: microseconds per file, best of 3\n", gFiles);
     for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+        printf("  %-34s %8.1f\n", steps[i].name, perFile(steps[i].step));
+    for (size_t i = 0; i < sizeof gLarge; ++i)
+        gLarge[i] = (char)(i * 2654435761u >> 24);
+    gData = gLarge;
+    gLength = sizeof gLarge;
+    printf("%d files of %d KB: microseconds per file, best of 3\n", gFiles,
+           kPayloadFileSize / 1024);
+    for (size_t i = 0; i < kWritingSteps; ++i)
         printf("  %-34s %8.1f\n", steps[i].name, perFile(steps[i].step));
     return 0;
 }
