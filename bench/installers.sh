@@ -209,8 +209,9 @@ compare "one random file of 42 MB" 1 "$runs" keld-fast nsis-zlib
 for n in $scale; do
     payload "$work/payload" "$n" 0 10
     build_keld keld-fast "$work/payload" fast >/dev/null
+    build_keld keld-nosync "$work/payload" fast >/dev/null
     build_nsis nsis-zlib "$work/payload" zlib >/dev/null
-    compare "$n files of 10 bytes" "$n" 1 keld-fast nsis-zlib
+    compare "$n files of 10 bytes" "$n" 1 keld-fast keld-nosync nsis-zlib
 done
 rm -rf "$work/payload" "$work/payload.tar"
 
