@@ -129,6 +129,11 @@ inline void copyShortReference(uint8_t* to, size_t distance, size_t length) {
     std::memcpy(to + length - 4, &tail, 4);
 }
 
+// A distance field's bits, prefix and end mark included, after `far` ones.
+constexpr unsigned distanceFieldBits(unsigned far) {
+    return far + 1 + kReferenceDistance.base + far * kReferenceDistance.step;
+}
+
 // A fast field's value: width is at most 32 here, so no check for 64.
 inline uint64_t fieldBits(uint64_t word, unsigned width) {
     return word & ((uint64_t(1) << width) - 1);
@@ -145,9 +150,19 @@ inline FastStep fastReference(const uint8_t* block, uint64_t& at, uint64_t word,
         return FastStep::Careful;
     const unsigned width = kReferenceLength.base + ones * kReferenceLength.step;
     const uint64_t length = fieldBits(rest >> (ones + 1), width) + 4;
-    const uint64_t distanceAt = at + 3 + ones + width;
-    const uint64_t field = peekAt(block, distanceAt);
-    const unsigned far = prefixOnes(field);
+    const unsigned lengthEnd = 3 + ones + width;
+    const uint64_t distanceAt = at + lengthEnd;
+    // The distance mostly lies inside the word already at hand: shifting it
+    // out of there spares a load on the path every code waits for. The word
+    // holds kPeekBits sure bits from `at`; a field that ends past them is
+    // read again from the block. A prefix cut off by the word's end counts
+    // at least kPeekBits - lengthEnd ones, which always fails that test.
+    uint64_t field = word >> lengthEnd;
+    unsigned far = prefixOnes(field);
+    if (lengthEnd + distanceFieldBits(far) > BitReader::kPeekBits) {
+        field = peekAt(block, distanceAt);
+        far = prefixOnes(field);
+    }
     if (far > kMaxFastDistancePrefix)
         return FastStep::Careful;
     const unsigned farWidth = kReferenceDistance.base + far * kReferenceDistance.step;

@@ -436,6 +436,54 @@ TEST(CompressedBlockDecode, LongCodeRunsMatchAPlainModel) {
     }
 }
 
+// References from more than 4 MB back, the longest with lengths of 8 to 16 KB:
+// their distance fields end past the bits the word read for the length is sure
+// to hold, so the word-wide path must read them again from the block; the
+// short ones come from the same word. Short literals between them move the
+// codes to every bit offset. Checked against a plain model of the format.
+TEST(CompressedBlockDecode, FarReferencesMatchAPlainModel) {
+    uint32_t state = 7;
+    auto next = [&state](uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    constexpr size_t kSourceSize = 64 * 1024;
+    constexpr uint64_t kFill = 4200000;
+    struct FarCode {
+        std::string literal;
+        uint64_t length;
+        uint64_t distance;
+    };
+    std::string expected;
+    for (size_t i = 0; i < kSourceSize; ++i)
+        expected += char(next(256));
+    expected.append(kFill, 'z');
+    std::vector<FarCode> codes;
+    for (unsigned i = 0; i < 60; ++i) {
+        FarCode code;
+        for (unsigned b = next(3) + 1; b > 0; --b)
+            code.literal += char(next(256));
+        expected += code.literal;
+        code.length = i % 3 == 0 ? 4 + next(60) : 4100 + next(16387 - 4100);
+        const size_t from = next(uint32_t(kSourceSize - code.length));
+        code.distance = expected.size() - from;
+        expected += expected.substr(from, code.length);
+        codes.push_back(code);
+    }
+    BlockBuilder block(uint32_t(expected.size()));
+    for (size_t start = 0; start < kSourceSize; start += 4096)
+        block.literal(expected.substr(start, 4096));
+    block.repeat('z', kFill);
+    for (const FarCode& code : codes)
+        block.literal(code.literal).reference(code.length, code.distance);
+    const DecodeResult r = decode(block.bytes());
+    ASSERT_EQ(r.status, BlockStatus::Ok);
+    ASSERT_EQ(r.output.size(), expected.size());
+    const auto differ = std::mismatch(r.output.begin(), r.output.end(), expected.begin());
+    EXPECT_TRUE(differ.first == r.output.end())
+        << "first wrong byte at " << (differ.first - r.output.begin());
+}
+
 // A block many windows long: literal runs longer than a window, at every bit
 // offset, codes across the windows' edges, and the same block cut short.
 TEST(CompressedBlockStream, ManyWindowsDecodeAsTheWholeBlock) {
