@@ -9,6 +9,8 @@ namespace keld {
 
 namespace {
 
+const int kMaxRegistryKeyName = 255;
+
 // Flags named in a list; `which` says what the names are for messages.
 bool readBits(ProjectReading& r, const toml::table& table, const char* key,
               const std::vector<NamedValue>& names, const char* which, uint64_t& out) {
@@ -61,6 +63,28 @@ void placeBelow(ProjectReading& r, const toml::table& product, const char* key,
     const std::string problem = pathProblem(path);
     if (!problem.empty())
         r.error(*product.get(key), std::string("\"") + key + "\" " + problem);
+}
+
+// The uninstall entry is one key straight below Windows's list of installed
+// programs: Add/Remove Programs reads only that level, so a backslash would hide the
+// product there and leave an empty key behind after the uninstallation; and a key
+// name longer than the registry holds is never written at all.
+void checkUninstallKey(ProjectReading& r, const toml::table& product, const InstallSettings& s) {
+    const bool own = !s.uninstallKey.isBlank();
+    const toml::node* node = product.get(own ? "uninstall-key" : "name");
+    if (!node)
+        return;
+    const String& key = own ? s.uninstallKey : s.productName;
+    const std::string what = own ? "\"uninstall-key\""
+                                 : "the name, which names the uninstall entry when no "
+                                   "\"uninstall-key\" is given,";
+    if (key.findChar('\\') >= 0)
+        r.error(*node, what + " holds a backslash; the uninstall entry must be one key straight "
+                              "below Windows's list of installed programs");
+    else if (key.length() > kMaxRegistryKeyName)
+        r.error(*node, what + " takes " + std::to_string(key.length()) +
+                           " bytes in the product's code page; a registry key name holds at most " +
+                           std::to_string(kMaxRegistryKeyName));
 }
 
 // setup.exe's own face: the version information from the texts as written,
@@ -177,6 +201,8 @@ void readProductSection(ProjectReading& r, const toml::table& root) {
     if (s.has(Uninstallable) && s.uninstallerName.isBlank())
         r.error(*product->get("uninstaller-name"), "an uninstallable product needs an "
                                                    "\"uninstaller-name\"");
+    if (s.has(Uninstallable))
+        checkUninstallKey(r, *product, s);
 
     bool allUsers = false;
     r.boolean(*product, "all-users", allUsers);

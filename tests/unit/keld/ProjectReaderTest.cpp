@@ -258,6 +258,22 @@ TEST_F(ProjectReaderTest, NamesWindowsCannotHoldAreRefusedWhereTheyAreSaid) {
          ":4:20: \"uninstaller-name\" climbs out of its folder"},
         {"uninstall folder climbing out", kProduct + "uninstall-subdir = \"..\"\n",
          ":3:20: \"uninstall-subdir\" climbs out of its folder"},
+        {"uninstall key inside another key",
+         kProduct + "flags = [\"Uninstallable\"]\nuninstall-key = \"Acme\\\\Notes\"\n",
+         ":4:17: \"uninstall-key\" holds a backslash"},
+        {"name as the uninstall key, inside another key",
+         "[product]\nname = \"Acme\\\\Notes\"\nflags = [\"Uninstallable\"]\n",
+         ":2:8: the name, which names the uninstall entry when no \"uninstall-key\" is given, "
+         "holds a backslash"},
+        {"uninstall key longer than the registry holds",
+         kProduct + "flags = [\"Uninstallable\"]\nuninstall-key = \"" + std::string(256, 'k') +
+             "\"\n",
+         ":4:17: \"uninstall-key\" takes 256 bytes in the product's code page; a registry key "
+         "name holds at most 255"},
+        {"name as the uninstall key, longer than the registry holds",
+         "[product]\nname = \"" + std::string(300, 'n') + "\"\nflags = [\"Uninstallable\"]\n",
+         ":2:8: the name, which names the uninstall entry when no \"uninstall-key\" is given, "
+         "takes 300 bytes"},
         {"device", file + "name = \"NUL\"\n",
          ":5:8: the destination \"NUL\" \"NUL\" is the name "
          "of a device"},
@@ -330,6 +346,20 @@ TEST_F(ProjectReaderTest, OrdinaryNamesNearTheRefusedOnesAreTaken) {
         EXPECT_TRUE(read(kProduct + "uninstall-subdir = \"Uninstall\\\\Data\"\n" + file + entry,
                          project, errors))
             << errors.messages[0];
+    }
+    // An uninstall key at the registry's limit, and a backslash in a name that
+    // names no uninstall entry.
+    const std::string products[] = {
+        "[product]\nname = \"" + std::string(255, 'n') + "\"\nflags = [\"Uninstallable\"]\n",
+        "[product]\nname = \"Acme\\\\Notes\"\nuninstall-key = \"Acme Notes\"\n"
+        "flags = [\"Uninstallable\"]\n",
+        "[product]\nname = \"Acme\\\\Notes\"\n",
+    };
+    for (const std::string& product : products) {
+        SCOPED_TRACE(product);
+        Project project;
+        ProjectErrors errors;
+        EXPECT_TRUE(read(product, project, errors)) << errors.messages[0];
     }
 }
 
