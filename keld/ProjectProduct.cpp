@@ -53,8 +53,8 @@ void readUninstallerPatch(ProjectReading& r, const toml::table& product, Install
                 "an uninstaller patch needs the flag \"Uninstallable\"");
 }
 
-// A place the installer makes below the installation folder or the Start
-// Menu: refused when Windows cannot hold it there.
+// A place the installer makes below the installation folder, the Start Menu
+// or the desktop: refused when Windows cannot hold it there.
 void placeBelow(ProjectReading& r, const toml::table& product, const char* key,
                 const String& value) {
     if (!product.get(key) || value.isEmpty())
@@ -191,6 +191,7 @@ void readProductSection(ProjectReading& r, const toml::table& root) {
     placeBelow(r, *product, "start-menu", s.productStartMenu);
     r.text(*product, "registry", s.productRegistry);
     r.text(*product, "desktop-folder", s.desktopFolder);
+    placeBelow(r, *product, "desktop-folder", s.desktopFolder);
     r.fileContents(*product, "desktop-folder-icon", s.desktopFolderIcon);
 
     readBits(r, *product, "flags", productFlagNames(), "flag", s.productFlags);

@@ -84,4 +84,15 @@ std::string pathProblem(const std::string& path, PathForm form) {
     }
 }
 
+std::string shortcutNameProblem(const std::string& name) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find('\\', start);
+        const std::string problem = fileNameProblem(name.substr(start, end - start));
+        if (!problem.empty() || end == std::string::npos)
+            return problem;
+        start = end + 1;
+    }
+}
+
 } // namespace keld

@@ -21,4 +21,9 @@ enum class PathForm {
 // Why `path` (names joined by backslashes) cannot be one; empty when it can.
 std::string pathProblem(const std::string& path, PathForm form = PathForm::Relative);
 
+// Why a shortcut's name cannot be one; empty when it can. The name may place
+// the shortcut in subfolders of the folder it is made in, so each name on the
+// way is checked, and none may climb out of that folder.
+std::string shortcutNameProblem(const std::string& name);
+
 } // namespace keld

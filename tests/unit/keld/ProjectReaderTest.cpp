@@ -294,6 +294,14 @@ TEST_F(ProjectReaderTest, NamesWindowsCannotHoldAreRefusedWhereTheyAreSaid) {
         {"empty folder name", file + "into = \"a//b\"\n", "has an empty name"},
         {"shortcut name", file + "start-menu-shortcut = \"Acme: Notes\"\n",
          ":5:23: the shortcut name \"Acme: Notes\" holds the character ':'"},
+        {"shortcut climbing out", file + "start-menu-shortcut = \"..\\\\..\\\\Acme\"\n",
+         ":5:23: the shortcut name \"..\\..\\Acme\" climbs out of its folder"},
+        {"shortcut in a device's folder", file + "desktop-shortcut = \"Tools\\\\con\\\\Notes\"\n",
+         "the shortcut name \"Tools\\con\\Notes\" \"con\" is the name of a device"},
+        {"shortcut below an empty folder name", file + "startup-shortcut = \"\\\\Notes\"\n",
+         "the shortcut name \"\\Notes\" has an empty name"},
+        {"desktop folder climbing out", kProduct + "desktop-folder = \"..\\\\Startup\"\n",
+         ":3:18: \"desktop-folder\" climbs out of its folder"},
         {"start menu folder", kProduct + "start-menu = \"Acme\\\\Notes.\"\n",
          ":3:14: \"start-menu\" \"Notes.\" ends with a dot"},
         {"shared file in a folder",
@@ -338,6 +346,7 @@ TEST_F(ProjectReaderTest, OrdinaryNamesNearTheRefusedOnesAreTaken) {
         "target = \"C:\\\\Tools\\\\notes.exe\"\n",
         "kind = \"system\"\ntarget = \"%SystemDir%\\\\acme\\\\\"\n",
         "kind = \"shared\"\n",
+        "start-menu-shortcut = \"Tools\\\\Acme Notes\"\n",
     };
     for (const char* entry : entries) {
         SCOPED_TRACE(entry);
@@ -354,6 +363,7 @@ TEST_F(ProjectReaderTest, OrdinaryNamesNearTheRefusedOnesAreTaken) {
         "[product]\nname = \"Acme\\\\Notes\"\nuninstall-key = \"Acme Notes\"\n"
         "flags = [\"Uninstallable\"]\n",
         "[product]\nname = \"Acme\\\\Notes\"\n",
+        kProduct + "desktop-folder = \"Acme Tools\\\\Notes\"\n",
     };
     for (const std::string& product : products) {
         SCOPED_TRACE(product);
