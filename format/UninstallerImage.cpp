@@ -19,7 +19,8 @@ void lowerField(String& image, int64_t offset, uint32_t amount) {
 // the archive's now starts SizeOfRawData earlier in the file.
 void removeSectionEntry(String& image, const ArchiveSection& section) {
     const int64_t table = int64_t(section.entryOffset) - int64_t(section.index) * kSectionEntrySize;
-    const uint32_t archiveEnd = section.pointerToRawData + section.sizeOfRawData;
+    // Counted in 64 bits: a damaged size may carry the end past 4 GB.
+    const uint64_t archiveEnd = uint64_t(section.pointerToRawData) + section.sizeOfRawData;
     const int remaining = section.sectionCount - 1;
     for (int slot = section.index; slot < section.sectionCount; ++slot) {
         const int64_t to = table + int64_t(slot) * kSectionEntrySize;
@@ -54,7 +55,7 @@ void dropSignature(String& image, const ArchiveSection& section) {
             uint32_t(kCertificateDirectory))
         return;
     const auto offset = static_cast<uint32_t>(getInt32At(image, static_cast<int32_t>(entry)));
-    const uint32_t archiveEnd = section.pointerToRawData + section.sizeOfRawData;
+    const uint64_t archiveEnd = uint64_t(section.pointerToRawData) + section.sizeOfRawData;
     if (offset == 0 || offset < archiveEnd)
         return;
     const int64_t at = int64_t(offset) - section.sizeOfRawData;

@@ -177,4 +177,30 @@ TEST(UninstallerImageTest, ASignatureOfTheInstallerIsNotCarriedOver) {
     EXPECT_EQ(get32(built, certificate + 4), 0u);
 }
 
+// A damaged section entry whose size carries its end past 4 GB: nothing is
+// after that archive, so a certificate entry pointing into the file names no
+// signature to leave behind, and the bytes before the archive stay whole.
+TEST(UninstallerImageTest, AnArchiveEndingPast4GBLeavesTheHeadWhole) {
+    std::vector<uint8_t> installer = makeImage({".a", ".b", ".c", ".keld"});
+    put32(installer, entryAt(3) + 16, 0xFFFFFF00); // SizeOfRawData
+    const size_t certificate = kPeOffset + 24 + 96 + 8 * 4;
+    put32(installer, certificate, uint32_t(installer.size() - 0x10));
+    put32(installer, certificate + 4, 0x10);
+    ArchiveSection section;
+    ASSERT_EQ(findArchiveSection(installer.data(), int32_t(installer.size()),
+                                 int64_t(installer.size()), section)
+                  .result,
+              SectionSearch::Found);
+    UninstallerParts parts;
+    parts.head = bytes(installer, 0, section.pointerToRawData);
+    String image;
+    ASSERT_EQ(buildUninstallerImage(parts, section, image), NotCorrupt);
+    const std::vector<uint8_t> built = toVector(image);
+    ASSERT_EQ(built.size(), size_t(section.pointerToRawData));
+    EXPECT_EQ(get32(built, certificate), uint32_t(installer.size() - 0x10));
+    // The sections before the archive keep their places in the file.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(get32(built, entryAt(i) + 20), get32(installer, entryAt(i) + 20)) << i;
+}
+
 } // namespace
