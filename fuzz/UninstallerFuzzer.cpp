@@ -1,7 +1,10 @@
 // The uninstaller image made from any installer bytes: the section lookup
 // picks the section, the builder takes it out, and nothing is read or
-// written outside the image; only the headers and the patch may change.
+// written outside the image; only the headers and the patch may change, and a
+// signature after the archive is left behind: the image may end where it began,
+// never inside the bytes before the archive, and then names no signature.
 
+#include "core/ByteBuffer.h"
 #include "core/String.h"
 #include "format/ArchiveLayout.h"
 #include "format/PeImage.h"
@@ -34,8 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int expected = parts.head.length() + parts.tail.length();
     const String tail = parts.tail;
     String image;
-    if (buildUninstallerImage(parts, section, image) != NotCorrupt || image.length() != expected)
+    if (buildUninstallerImage(parts, section, image) != NotCorrupt || image.length() > expected ||
+        (image.length() < expected && image.length() < int(start)))
         std::abort();
+    if (image.length() < expected) {
+        const int64_t entry =
+            int64_t(section.peOffset) + kDataDirectoryStart + 8 * int64_t(kCertificateDirectory);
+        if (entry + 8 <= image.length() &&
+            (getInt32At(image, int32_t(entry)) != 0 || getInt32At(image, int32_t(entry + 4)) != 0))
+            std::abort();
+    }
 
     // Past the headers and the patch, the tail arrives unchanged.
     int64_t headerEnd =
@@ -44,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         headerEnd = section.peOffset + kSizeOfImageField + 4;
     const int64_t patchEnd = int64_t(parts.patchOffset) + parts.patch.length();
     const int32_t tailStart = int32_t(start);
-    for (int32_t i = 0; i < tail.length(); ++i) {
+    for (int32_t i = 0; i < tail.length() && tailStart + i < image.length(); ++i) {
         const int64_t at = int64_t(tailStart) + i;
         if (at < headerEnd || (at >= parts.patchOffset && at < patchEnd))
             continue;
