@@ -144,6 +144,26 @@ using Languages = std::map<uint32_t, const Resource*>;
 using Names = std::map<ResourceId, Languages, IdLess>;
 using Types = std::map<ResourceId, Names, IdLess>;
 
+// Two entries naming one type, name and language: a repeated entry, or two
+// entries sharing a directory.
+bool namesOneResourceTwice(const std::vector<Resource>& resources) {
+    std::vector<const Resource*> sorted;
+    for (const Resource& r : resources)
+        sorted.push_back(&r);
+    const auto before = [](const Resource* a, const Resource* b) {
+        if (idBefore(a->type, b->type) || idBefore(b->type, a->type))
+            return idBefore(a->type, b->type);
+        if (idBefore(a->name, b->name) || idBefore(b->name, a->name))
+            return idBefore(a->name, b->name);
+        return a->language < b->language;
+    };
+    std::sort(sorted.begin(), sorted.end(), before);
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (!before(sorted[i - 1], sorted[i]))
+            return true;
+    return false;
+}
+
 void putDirectory(Bytes& out, size_t at, const std::vector<ResourceId>& ids) {
     uint16_t named = 0;
     for (const ResourceId& id : ids)
@@ -174,6 +194,14 @@ bool readResources(const Bytes& exe, std::vector<Resource>& resources, std::stri
         !TreeReader(exe, image, root, size).read(0, 0, path, resources)) {
         resources.clear();
         error = "the installer stub's resources do not hold together";
+        return false;
+    }
+    // Windows would find one of the two and a tree written again keep the
+    // other, so neither is chosen here.
+    if (namesOneResourceTwice(resources)) {
+        resources.clear();
+        error = "the installer stub's resources do not hold together: the tree names one "
+                "resource twice";
         return false;
     }
     return true;

@@ -77,6 +77,16 @@ std::string wide(const std::u16string& text) {
     return out;
 }
 
+// The file offset of the stub's resource tree; 0 when no section holds it.
+size_t resourceRoot(const Bytes& stub) {
+    const uint32_t pe = keld::loadU32(stub, 0x3C);
+    const uint32_t rva = keld::loadU32(stub, pe + 120 + 16);
+    for (size_t entry = pe + 248; entry < pe + 248 + 40 * 6; entry += 40)
+        if (keld::loadU32(stub, entry + 12) == rva)
+            return keld::loadU32(stub, entry + 20);
+    return 0;
+}
+
 TEST(SetupFaceTest, IconAndVersionJoinTheStubsOwnResources) {
     Bytes stub = stubWithResources();
     keld::SetupIdentity identity;
@@ -217,15 +227,27 @@ TEST(SetupFaceTest, ResourcesReadBackAsWrittenAndDamagedTreesAreRefused) {
     EXPECT_EQ(read[1].name.text, u"CHOOSEDIRDLG");
     EXPECT_EQ(read[2].name.text, u"LICENSEDLG");
     // A directory entry pointing back at the root would loop for ever.
-    const uint32_t pe = keld::loadU32(stub, 0x3C);
-    const uint32_t rva = keld::loadU32(stub, pe + 120 + 16);
-    size_t root = 0;
-    for (size_t entry = pe + 248; entry < pe + 248 + 40 * 6; entry += 40)
-        if (keld::loadU32(stub, entry + 12) == rva)
-            root = keld::loadU32(stub, entry + 20);
+    const size_t root = resourceRoot(stub);
     ASSERT_NE(root, 0u);
     keld::storeU32(stub, root + 16 + 4, 0x80000000u);
     EXPECT_FALSE(keld::readResources(stub, read, error));
+    EXPECT_TRUE(read.empty());
+}
+
+// Two entries naming one resource: Windows would find one of them and keld,
+// writing the tree again, keep the other, so the tree is refused instead.
+TEST(SetupFaceTest, AResourceNamedTwiceIsRefused) {
+    Bytes stub = stubWithResources();
+    const size_t root = resourceRoot(stub);
+    ASSERT_NE(root, 0u);
+    // Types by number: the icon (3), then the dialogs (5), named CHOOSEDIRDLG and LICENSEDLG.
+    ASSERT_EQ(keld::loadU32(stub, root + 24), 5u);
+    const size_t dialogs = root + (keld::loadU32(stub, root + 28) & 0x7FFFFFFFu);
+    keld::storeU32(stub, dialogs + 24, keld::loadU32(stub, dialogs + 16));
+    std::vector<Resource> read;
+    std::string error;
+    EXPECT_FALSE(keld::readResources(stub, read, error));
+    EXPECT_NE(error.find("names one resource twice"), std::string::npos) << error;
     EXPECT_TRUE(read.empty());
 }
 
