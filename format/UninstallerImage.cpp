@@ -19,8 +19,6 @@ void lowerField(String& image, int64_t offset, uint32_t amount) {
 // the archive's now starts SizeOfRawData earlier in the file.
 void removeSectionEntry(String& image, const ArchiveSection& section) {
     const int64_t table = int64_t(section.entryOffset) - int64_t(section.index) * kSectionEntrySize;
-    // Counted in 64 bits: a damaged size may carry the end past 4 GB.
-    const uint64_t archiveEnd = uint64_t(section.pointerToRawData) + section.sizeOfRawData;
     const int remaining = section.sectionCount - 1;
     for (int slot = section.index; slot < section.sectionCount; ++slot) {
         const int64_t to = table + int64_t(slot) * kSectionEntrySize;
@@ -37,8 +35,10 @@ void removeSectionEntry(String& image, const ArchiveSection& section) {
         const auto pointerAt = static_cast<int32_t>(to + kSectionPointerToRawData);
         const auto pointer = static_cast<uint32_t>(getInt32At(image, pointerAt));
         // Sections without data in the file (pointer 0) and sections before
-        // the archive keep their place.
-        if (pointer >= archiveEnd && pointer != 0)
+        // the archive keep their place (tested without adding the archive's
+        // place and size, which a damaged size could carry past 4 GB).
+        if (pointer >= section.sizeOfRawData &&
+            pointer - section.sizeOfRawData >= section.pointerToRawData)
             setInt32At(image, pointerAt, pointer - section.sizeOfRawData);
     }
 }
@@ -50,16 +50,18 @@ void dropSignature(String& image, const ArchiveSection& section) {
     const int64_t entry =
         int64_t(section.peOffset) + kDataDirectoryStart + 8 * kCertificateDirectory;
     const int64_t count = int64_t(section.peOffset) + kNumberOfRvaAndSizesField;
-    if (count + 4 > image.length() || entry + 8 > image.length() ||
+    // The count comes before the entry: an entry in the image has its count there too.
+    if (entry + 8 > image.length() ||
         static_cast<uint32_t>(getInt32At(image, static_cast<int32_t>(count))) <=
             uint32_t(kCertificateDirectory))
         return;
     const auto offset = static_cast<uint32_t>(getInt32At(image, static_cast<int32_t>(entry)));
-    const uint64_t archiveEnd = uint64_t(section.pointerToRawData) + section.sizeOfRawData;
-    if (offset == 0 || offset < archiveEnd)
+    // Not after the archive: no signature of this file. Tested without adding
+    // the archive's place and size, which a damaged size could carry past 4 GB.
+    if (offset < section.sizeOfRawData || offset - section.sizeOfRawData < section.pointerToRawData)
         return;
-    const int64_t at = int64_t(offset) - section.sizeOfRawData;
-    if (at < image.length())
+    const uint32_t at = offset - section.sizeOfRawData;
+    if (at < uint32_t(image.length()))
         image.splice(static_cast<int32_t>(at), image.length() - static_cast<int32_t>(at), nullptr,
                      0);
     setInt32At(image, static_cast<int32_t>(entry), 0);
