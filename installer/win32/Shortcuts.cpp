@@ -70,8 +70,14 @@ void linkDone(bool made, const char* place, const ShortcutRecord& record, const 
     if (installSettings().has(DetailedLog))
         state.installLog.appendFormat("%s Shortcut(%s) -> %s\r\n", place, record.caption.c_str(),
                                       linkPath.c_str());
-    if (!record.permanent)
-        state.recordForUninstall(linkPath, false);
+    if (record.permanent)
+        return;
+    state.recordForUninstall(linkPath, false);
+    // Folders the name made below the place are the product's too: listed,
+    // they go with it once empty, instead of staying behind in the Start
+    // Menu or on the desktop (the uninstaller stops at the shell's folders).
+    if (record.caption.findChar('\\') >= 0)
+        state.recordForUninstall(directoryPart(linkPath), true);
 }
 
 void makeDesktopLink(const ShortcutRecord& record) {

@@ -219,6 +219,43 @@ TEST(UninstallTest, ASilentUninstallRemovesWhatTheInstallationMadeAndThenItself)
     EXPECT_EQ(fileText(installed.dir + "/notes of mine.txt"), "mine");
 }
 
+// The tool's shortcuts named with a folder: the folders they made on the desktop
+// and in the Start Menu go with the product, and so does its Start Menu folder.
+TEST(UninstallTest, FoldersAShortcutsNameMadeGoWithTheProduct) {
+    Product product("Folders");
+    const std::string tools = "Tools " + tag();
+    product.files[1].detail = (tools + "\\Tool").c_str();
+    product.settings.productFlags |= AlwaysWriteLog;
+    const Installed installed = install(product);
+    const std::string log = fileText(installed.dir + "/Uninstall/Install.LOG");
+    std::vector<std::string> folders;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("Shortcut(" + tools + "\\") == std::string::npos ||
+            line.find(" -> ") == std::string::npos)
+            continue;
+        std::string link = line.substr(line.find(" -> ") + 4);
+        if (!link.empty() && link.back() == '\r')
+            link.pop_back();
+        folders.push_back(link.substr(0, link.rfind('\\')));
+        if (line.rfind("Start Menu", 0) == 0)
+            folders.push_back(link.substr(0, folders.back().rfind('\\')));
+    }
+    ASSERT_EQ(folders.size(), 3u) << log;
+    for (const std::string& folder : folders)
+        ASSERT_TRUE(exists(unixPath(folder))) << folder;
+
+    RunResult run = runUnderRobotRaw(installed.uninstaller, uninstallArgument(product, true),
+                                     {kWatchProgress}, 60);
+    ASSERT_EQ(run.error, "") << run.output;
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_TRUE(cleanupFinished());
+    expectProductGone(product, installed);
+    for (const std::string& folder : folders)
+        EXPECT_FALSE(exists(unixPath(folder))) << folder;
+}
+
 // An update installed over the product, then the uninstall: what only the
 // earlier version placed goes too, folder and all.
 TEST(UninstallTest, AfterAnUpdateNothingOfEitherVersionStays) {

@@ -68,6 +68,21 @@ TEST_F(ShortcutPass, EveryRecordGetsItsLinksLoggedAndListed) {
     EXPECT_EQ(problems(), "");
 }
 
+// A name with folders makes them below the place; they are listed once each,
+// after the link, so that the uninstaller removes them when they are empty.
+TEST_F(ShortcutPass, FoldersANameMakesAreListedAfterItsLink) {
+    add(record("Tools\\Config", true, true, true));
+    add(record("Tools\\Help", false, true, false));
+    createShortcuts();
+    const std::string desktop = path("user\\Desktop\\Tools");
+    const std::string programs = path("user\\Programs\\Acme\\Notes\\Tools");
+    const std::string startup = path("user\\Startup\\Tools");
+    EXPECT_EQ(uninstallList(), desktop + "\\Config.LNK\r\n~" + desktop + "\r\n" + programs +
+                                   "\\Config.LNK\r\n~" + programs + "\r\n" + startup +
+                                   "\\Config.LNK\r\n~" + startup + "\r\n" + programs +
+                                   "\\Help.LNK\r\n");
+}
+
 TEST_F(ShortcutPass, WithoutDetailedLogOrDesktopLinksNothingIsLoggedOrAnnounced) {
     add(record("Notes", false, true, true));
     createShortcuts();
