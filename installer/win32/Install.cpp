@@ -326,6 +326,10 @@ void runInstallation(File& installer, const CommandLine& commandLine) {
     Installation& state = installation();
     ProgramState& program = programState();
     state.installDir = commandLine.installDir;
+    // A relative /d names a folder below the one the command ran in. Kept
+    // relative, the uninstall entry would name a folder, and an uninstaller,
+    // that Add/Remove Programs looks for in a folder of its own.
+    makeAbsolute(state.installDir, currentDirectory().c_str());
 
     if (s.languages.count() > 1 && !program.automaticMode && chooseLanguage() != kDialogOk)
         exitInstaller();

@@ -96,6 +96,31 @@ TEST(InstallTest, ASilentInstallationLeavesFilesUninstallerLogAndEntry) {
         << data;
 }
 
+// "setup.exe /a /d:installed" typed in a folder installs below that folder, and
+// the uninstall entry names it in full, as Add/Remove Programs needs it.
+TEST(InstallTest, ARelativeFolderOnTheCommandLineLiesBelowWhereTheCommandRan) {
+    const InstallSettings settings = productSettings("Relative Product");
+    BuiltSetup setup = buildSetup(settings, keld::ArchiveOptions());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(setup.dir);
+    RunResult run = runUnderRobot({setup.exe, "/a", "/d:installed"}, {kWatchProgress}, 30);
+    std::filesystem::current_path(before);
+    ASSERT_EQ(run.error, "") << run.output;
+    EXPECT_EQ(run.exitCode, 1);
+
+    const std::string dir = installedDir(setup);
+    EXPECT_EQ(fileText(dir + "/readme.txt"), std::string(5000, 'r'));
+    const std::string windowsDir = toWinePath(dir);
+    const auto location = readRegistry32(entryKey(settings), "InstallLocation");
+    ASSERT_TRUE(location.has_value());
+    EXPECT_EQ(location->data, windowsDir);
+    const auto uninstallString = readRegistry32(entryKey(settings), "UninstallString");
+    ASSERT_TRUE(uninstallString.has_value());
+    EXPECT_EQ(uninstallString->data.rfind("\"" + windowsDir + "\\Uninstall\\Uninstall.exe\"", 0),
+              0u)
+        << uninstallString->data;
+}
+
 TEST(InstallTest, AnInteractiveInstallationWalksThroughItsDialogsInOrder) {
     InstallSettings settings = productSettings("Dialog Product");
     settings.productFlags |= AskInstallDir | ConfirmInstallDir;
