@@ -142,7 +142,7 @@ bool readShortcuts(ProjectReading& r, const toml::table& t, ProjectFile& f) {
     }
     if (shortcut || f.kind == StartupFile) {
         // The shortcut's file is the name with ".lnk".
-        const std::string problem = shortcutNameProblem(name);
+        const std::string problem = pathProblem(name, PathForm::Names);
         if (!name.empty() && !problem.empty()) {
             const toml::node* where = t.get("desktop-shortcut");
             for (const char* key : {"startup-shortcut", "start-menu-shortcut"})

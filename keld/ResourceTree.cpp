@@ -147,19 +147,9 @@ using Types = std::map<ResourceId, Names, IdLess>;
 // Two entries naming one type, name and language: a repeated entry, or two
 // entries sharing a directory.
 bool namesOneResourceTwice(const std::vector<Resource>& resources) {
-    std::vector<const Resource*> sorted;
+    Types types;
     for (const Resource& r : resources)
-        sorted.push_back(&r);
-    const auto before = [](const Resource* a, const Resource* b) {
-        if (idBefore(a->type, b->type) || idBefore(b->type, a->type))
-            return idBefore(a->type, b->type);
-        if (idBefore(a->name, b->name) || idBefore(b->name, a->name))
-            return idBefore(a->name, b->name);
-        return a->language < b->language;
-    };
-    std::sort(sorted.begin(), sorted.end(), before);
-    for (size_t i = 1; i < sorted.size(); ++i)
-        if (!before(sorted[i - 1], sorted[i]))
+        if (!types[r.type][r.name].emplace(r.language, &r).second)
             return true;
     return false;
 }

@@ -73,24 +73,14 @@ std::string pathProblem(const std::string& path, PathForm form) {
         const bool last = end == std::string::npos;
         if (!(form == PathForm::Override && name.empty() && last && start > 0)) {
             // A path variable such as %InstallDir% stands for a whole folder.
-            const bool variable = name.size() > 2 && name.front() == '%' && name.back() == '%';
+            const bool variable = form != PathForm::Names && name.size() > 2 &&
+                                  name.front() == '%' && name.back() == '%';
             const std::string problem = variable ? std::string() : fileNameProblem(name);
             if (!problem.empty())
                 return problem;
         }
         if (last)
             return std::string();
-        start = end + 1;
-    }
-}
-
-std::string shortcutNameProblem(const std::string& name) {
-    size_t start = 0;
-    for (;;) {
-        const size_t end = name.find('\\', start);
-        const std::string problem = fileNameProblem(name.substr(start, end - start));
-        if (!problem.empty() || end == std::string::npos)
-            return problem;
         start = end + 1;
     }
 }

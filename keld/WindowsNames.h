@@ -16,14 +16,11 @@ enum class PathForm {
     Relative, // below a folder the installer chooses: no root, no empty names
     Override, // a target override: may start at a drive or with a path variable,
               // and may end with a backslash (the file keeps its own name there)
+    Names,    // a shortcut's name: names below the folder it is made in, each a
+              // name Windows holds (a colon is just a character it refuses)
 };
 
 // Why `path` (names joined by backslashes) cannot be one; empty when it can.
 std::string pathProblem(const std::string& path, PathForm form = PathForm::Relative);
-
-// Why a shortcut's name cannot be one; empty when it can. The name may place
-// the shortcut in subfolders of the folder it is made in, so each name on the
-// way is checked, and none may climb out of that folder.
-std::string shortcutNameProblem(const std::string& name);
 
 } // namespace keld

@@ -25,14 +25,11 @@ struct Built {
     CorruptionCode code = NotCorrupt;
 };
 
-// An installer of `count` sections with the archive at `index`, made into
-// an uninstaller.
-Built build(int index, int count, UninstallerParts extra = UninstallerParts()) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(i == index ? ".keld" : ".s" + std::to_string(i));
+// The installer made into an uninstaller, from the bytes before its archive
+// and those after it (none when the archive claims to end beyond the file).
+Built buildFrom(std::vector<uint8_t> installer, UninstallerParts extra = UninstallerParts()) {
     Built b;
-    b.installer = makeImage(names);
+    b.installer = std::move(installer);
     EXPECT_EQ(findArchiveSection(b.installer.data(), static_cast<int32_t>(b.installer.size()),
                                  static_cast<int64_t>(b.installer.size()), b.section)
                   .result,
@@ -40,11 +37,21 @@ Built build(int index, int count, UninstallerParts extra = UninstallerParts()) {
     const size_t start = b.section.pointerToRawData;
     const size_t end = start + b.section.sizeOfRawData;
     extra.head = bytes(b.installer, 0, start);
-    extra.tail = bytes(b.installer, end, b.installer.size());
+    if (end < b.installer.size())
+        extra.tail = bytes(b.installer, end, b.installer.size());
     String image;
     b.code = buildUninstallerImage(extra, b.section, image);
     b.image = toVector(image);
     return b;
+}
+
+// An installer of `count` sections with the archive at `index`, made into
+// an uninstaller.
+Built build(int index, int count, UninstallerParts extra = UninstallerParts()) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(i == index ? ".keld" : ".s" + std::to_string(i));
+    return buildFrom(makeImage(names), extra);
 }
 
 TEST(UninstallerImageTest, ArchiveAsTheLastSectionLosesItsEntryAndItsBytes) {
@@ -160,21 +167,11 @@ TEST(UninstallerImageTest, ASignatureOfTheInstallerIsNotCarriedOver) {
     const size_t certificate = kPeOffset + 24 + 96 + 8 * 4;
     put32(installer, certificate, uint32_t(tableAt));
     put32(installer, certificate + 4, 0x48);
-    ArchiveSection section;
-    ASSERT_EQ(findArchiveSection(installer.data(), int32_t(installer.size()),
-                                 int64_t(installer.size()), section)
-                  .result,
-              SectionSearch::Found);
-    UninstallerParts parts;
-    parts.head = bytes(installer, 0, section.pointerToRawData);
-    parts.tail =
-        bytes(installer, section.pointerToRawData + section.sizeOfRawData, installer.size());
-    String image;
-    ASSERT_EQ(buildUninstallerImage(parts, section, image), NotCorrupt);
-    const std::vector<uint8_t> built = toVector(image);
-    EXPECT_EQ(built.size(), size_t(section.pointerToRawData));
-    EXPECT_EQ(get32(built, certificate), 0u);
-    EXPECT_EQ(get32(built, certificate + 4), 0u);
+    const Built b = buildFrom(installer);
+    ASSERT_EQ(b.code, NotCorrupt);
+    EXPECT_EQ(b.image.size(), size_t(b.section.pointerToRawData));
+    EXPECT_EQ(get32(b.image, certificate), 0u);
+    EXPECT_EQ(get32(b.image, certificate + 4), 0u);
 }
 
 // A damaged section entry whose size carries its end past 4 GB: nothing is
@@ -186,21 +183,13 @@ TEST(UninstallerImageTest, AnArchiveEndingPast4GBLeavesTheHeadWhole) {
     const size_t certificate = kPeOffset + 24 + 96 + 8 * 4;
     put32(installer, certificate, uint32_t(installer.size() - 0x10));
     put32(installer, certificate + 4, 0x10);
-    ArchiveSection section;
-    ASSERT_EQ(findArchiveSection(installer.data(), int32_t(installer.size()),
-                                 int64_t(installer.size()), section)
-                  .result,
-              SectionSearch::Found);
-    UninstallerParts parts;
-    parts.head = bytes(installer, 0, section.pointerToRawData);
-    String image;
-    ASSERT_EQ(buildUninstallerImage(parts, section, image), NotCorrupt);
-    const std::vector<uint8_t> built = toVector(image);
-    ASSERT_EQ(built.size(), size_t(section.pointerToRawData));
-    EXPECT_EQ(get32(built, certificate), uint32_t(installer.size() - 0x10));
+    const Built b = buildFrom(installer);
+    ASSERT_EQ(b.code, NotCorrupt);
+    ASSERT_EQ(b.image.size(), size_t(b.section.pointerToRawData));
+    EXPECT_EQ(get32(b.image, certificate), uint32_t(installer.size() - 0x10));
     // The sections before the archive keep their places in the file.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(get32(built, entryAt(i) + 20), get32(installer, entryAt(i) + 20)) << i;
+        EXPECT_EQ(get32(b.image, entryAt(i) + 20), get32(installer, entryAt(i) + 20)) << i;
 }
 
 } // namespace
