@@ -35,10 +35,11 @@ Built buildFrom(std::vector<uint8_t> installer, UninstallerParts extra = Uninsta
                   .result,
               SectionSearch::Found);
     const size_t start = b.section.pointerToRawData;
-    const size_t end = start + b.section.sizeOfRawData;
+    // In 64 bits: a 32-bit size_t (the Win32 build of these tests) would wrap.
+    const uint64_t end = uint64_t(start) + b.section.sizeOfRawData;
     extra.head = bytes(b.installer, 0, start);
     if (end < b.installer.size())
-        extra.tail = bytes(b.installer, end, b.installer.size());
+        extra.tail = bytes(b.installer, size_t(end), b.installer.size());
     String image;
     b.code = buildUninstallerImage(extra, b.section, image);
     b.image = toVector(image);
