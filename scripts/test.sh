@@ -18,10 +18,12 @@ ctest --test-dir build/native -L native --output-on-failure -j "$jobs" || status
 
 source scripts/i386.sh
 if ! i386_runs; then
-    echo "test.sh: the Wine and end-to-end suites did NOT run: $I386_REASON." >&2
-    [ "${VARNOKE_WINE_TESTS:-}" = off ] ||
-        echo "test.sh: set VARNOKE_WINE_TESTS=emulate to run them under qemu 10 (scripts/deps.sh fetches it)." >&2
-    exit $status
+    if [ "${VARNOKE_WINE_TESTS:-}" = off ]; then
+        echo "test.sh: native suites only, as asked (VARNOKE_WINE_TESTS=off)." >&2
+        exit $status
+    fi
+    echo "test.sh: FAILED: the Wine and end-to-end suites cannot run: $I386_REASON." >&2
+    exit 1
 fi
 
 source scripts/wine-env.sh build/windows
