@@ -119,14 +119,15 @@ DecodeResult decodeStream(const std::vector<uint8_t>& block, size_t window) {
     uint32_t declared = 0;
     if (readCompressedBlockHeader(block.data(), block.size(), declared) != BlockStatus::Ok)
         declared = 0;
-    std::vector<uint8_t> out(size_t(declared) + 1, 0xEE);
+    std::vector<uint8_t> out(size_t(declared) + 2, 0xEE);
     VectorSource source(block, window);
     const BlockStatus status =
-        decodeCompressedStream(source, block.size(), out.data(), declared, window);
+        decodeCompressedStream(source, block.size(), out.data() + 1, declared, window);
+    EXPECT_EQ(out.front(), 0xEE) << "wrote before the start";
     EXPECT_EQ(out.back(), 0xEE) << "wrote past the declared size";
     if (status != BlockStatus::Ok)
         return {status, ""};
-    return {status, std::string(out.begin(), out.end() - 1)};
+    return {status, std::string(out.begin() + 1, out.end() - 1)};
 }
 
 DecodeResult decode(const std::vector<uint8_t>& block) {
@@ -134,11 +135,14 @@ DecodeResult decode(const std::vector<uint8_t>& block) {
     BlockStatus status = readCompressedBlockHeader(block.data(), block.size(), declared);
     DecodeResult result{status, ""};
     if (status == BlockStatus::Ok) {
-        // A guard byte after the declared size catches writes past it.
-        std::vector<uint8_t> out(size_t(declared) + 1, 0xEE);
-        status = decodeCompressedBlock(block.data(), block.size(), out.data(), declared);
+        // A guard byte on each side of the declared size catches writes past
+        // either end, and gives a reference reaching before the start a byte
+        // of this buffer to read.
+        std::vector<uint8_t> out(size_t(declared) + 2, 0xEE);
+        status = decodeCompressedBlock(block.data(), block.size(), out.data() + 1, declared);
+        EXPECT_EQ(out.front(), 0xEE) << "wrote before the start";
         EXPECT_EQ(out.back(), 0xEE) << "wrote past the declared size";
-        result = {status, status == BlockStatus::Ok ? std::string(out.begin(), out.end() - 1)
+        result = {status, status == BlockStatus::Ok ? std::string(out.begin() + 1, out.end() - 1)
                                                     : std::string()};
     }
     // Read a window at a time, every block decodes the same.
