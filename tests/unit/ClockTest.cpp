@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Date.h"
 #include "core/DateTime.h"
+#include "tests/unit/KnownZones.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,23 @@ TEST(Clock, ZoneOffsetIsLocalMinusUniversalTime) {
                              secondsOfDay(local) - secondsOfDay(universal)) /
                             60;
     EXPECT_EQ(timeZoneOffsetMinutes(), minutes);
+}
+
+// gmtime, which no zone moves, is the witness for the local time.
+TEST(Clock, OffsetAndLocalTimeInKnownZones) {
+    inEachKnownZone([](const KnownZone& zone) {
+        EXPECT_EQ(timeZoneOffsetMinutes(), zone.minutesEast);
+        const std::time_t now = std::time(nullptr);
+        const std::tm universal = *std::gmtime(&now);
+        const TimeStamp seam = localTimeNow();
+        const Date universalDate(universal.tm_mon + 1, universal.tm_mday, universal.tm_year + 1900);
+        const Date seamDate(seam.month, seam.day, seam.year);
+        const int64_t ahead = (int64_t(seamDate.dayNumber()) - universalDate.dayNumber()) * 86400 +
+                              (seam.hour * 3600 + seam.minute * 60 + seam.second) -
+                              secondsOfDay(universal) - zone.minutesEast * 60;
+        EXPECT_GE(ahead, 0);
+        EXPECT_LE(ahead, 5);
+    });
 }
 
 TEST(Clock, SleepLetsTheTickCountAdvance) {

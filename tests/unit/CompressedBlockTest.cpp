@@ -119,14 +119,15 @@ DecodeResult decodeStream(const std::vector<uint8_t>& block, size_t window) {
     uint32_t declared = 0;
     if (readCompressedBlockHeader(block.data(), block.size(), declared) != BlockStatus::Ok)
         declared = 0;
-    std::vector<uint8_t> out(size_t(declared) + 1, 0xEE);
+    std::vector<uint8_t> out(size_t(declared) + 2, 0xEE);
     VectorSource source(block, window);
     const BlockStatus status =
-        decodeCompressedStream(source, block.size(), out.data(), declared, window);
+        decodeCompressedStream(source, block.size(), out.data() + 1, declared, window);
+    EXPECT_EQ(out.front(), 0xEE) << "wrote before the start";
     EXPECT_EQ(out.back(), 0xEE) << "wrote past the declared size";
     if (status != BlockStatus::Ok)
         return {status, ""};
-    return {status, std::string(out.begin(), out.end() - 1)};
+    return {status, std::string(out.begin() + 1, out.end() - 1)};
 }
 
 DecodeResult decode(const std::vector<uint8_t>& block) {
@@ -134,11 +135,14 @@ DecodeResult decode(const std::vector<uint8_t>& block) {
     BlockStatus status = readCompressedBlockHeader(block.data(), block.size(), declared);
     DecodeResult result{status, ""};
     if (status == BlockStatus::Ok) {
-        // A guard byte after the declared size catches writes past it.
-        std::vector<uint8_t> out(size_t(declared) + 1, 0xEE);
-        status = decodeCompressedBlock(block.data(), block.size(), out.data(), declared);
+        // A guard byte on each side of the declared size catches writes past
+        // either end, and gives a reference reaching before the start a byte
+        // of this buffer to read.
+        std::vector<uint8_t> out(size_t(declared) + 2, 0xEE);
+        status = decodeCompressedBlock(block.data(), block.size(), out.data() + 1, declared);
+        EXPECT_EQ(out.front(), 0xEE) << "wrote before the start";
         EXPECT_EQ(out.back(), 0xEE) << "wrote past the declared size";
-        result = {status, status == BlockStatus::Ok ? std::string(out.begin(), out.end() - 1)
+        result = {status, status == BlockStatus::Ok ? std::string(out.begin() + 1, out.end() - 1)
                                                     : std::string()};
     }
     // Read a window at a time, every block decodes the same.
@@ -164,9 +168,12 @@ std::vector<uint8_t> raw(std::initializer_list<int> bytes) {
     return v;
 }
 
-// Codes near the end of the input take the careful path, the others the
-// word-wide one. Zero bytes after the last code move every code but a
-// truncated one onto the word-wide path, with the same result.
+// The word-wide path takes a code only when it starts at least 32 bytes before
+// the end of the input and at least 32 bytes of the declared size are left;
+// the careful path takes the others. Zero bytes after the last code give every
+// code but a truncated one the input it needs, with the same result; the
+// output room is the case's own, so a case meant for the word-wide path
+// declares 32 bytes more than it has decoded when it gets there.
 void expectCodeCase(const DecodeCase& c) {
     const DecodeResult r = decode(c.block);
     EXPECT_EQ(r.status, c.status) << c.name;
@@ -258,6 +265,19 @@ TEST(CompressedBlockDecode, CodeCases) {
         {"reference one byte before the start",
          BlockBuilder(9).literal(five).reference(4, 6).bytes(), BlockStatus::ReferenceBeforeStart,
          ""},
+        // The same edges with 32 bytes of the declared size still to come, so
+        // that the padded block takes them on the word-wide path: after a
+        // literal run, after a repeat, and the reference back to the start
+        // itself, which is sound.
+        {"reference one byte before the start, room for the word-wide path",
+         BlockBuilder(40).literal(five).reference(4, 6).bytes(), BlockStatus::ReferenceBeforeStart,
+         ""},
+        {"reference after a repeat one byte before the start, room for the word-wide path",
+         BlockBuilder(48).repeat('r', 8).reference(4, 9).bytes(), BlockStatus::ReferenceBeforeStart,
+         ""},
+        {"reference to exactly the start, room for the word-wide path",
+         BlockBuilder(40).literal(five).reference(5, 5).repeat('-', 30).bytes(), BlockStatus::Ok,
+         five + five + std::string(30, '-')},
         {"literal passes the declared size", BlockBuilder(4).literal(five).bytes(),
          BlockStatus::Overrun, ""},
         {"repeat passes the declared size", BlockBuilder(4).literal("ab").repeat('x', 3).bytes(),

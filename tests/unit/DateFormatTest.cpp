@@ -1,7 +1,7 @@
 #include "core/DateFormat.h"
-#include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/String.h"
+#include "tests/unit/KnownZones.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +70,12 @@ TEST(DateFormat, TwelveHourClock) {
     }
 }
 
-TEST(DateFormat, ZoneOffsetCodeFollowsTheClock) {
-    const int32_t offset = timeZoneOffsetMinutes();
-    const int32_t magnitude = offset < 0 ? -offset : offset;
-    const String expected =
-        String::formatted("%c%02d%02d", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-    EXPECT_EQ(text(kLogMoment.format("b")), text(expected));
+// The zone in force now, whatever the moment printed.
+TEST(DateFormat, ZoneOffsetCodeFollowsTheClockInKnownZones) {
+    inEachKnownZone([](const KnownZone& zone) {
+        EXPECT_EQ(text(kLogMoment.format("b")), zone.written);
+        EXPECT_EQ(text(kLogMoment.format("HH:ii b")), std::string("15:04 ") + zone.written);
+    });
 }
 
 TEST(DateFormat, SpelledOutDays) {

@@ -1,6 +1,7 @@
 #include "core/Date.h"
 #include "core/DateTime.h"
 #include "core/String.h"
+#include "tests/unit/KnownZones.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,16 @@ TEST(DateTimeParse, WithoutAnOffsetTheLocalZoneIsNotConsulted) {
     ASSERT_TRUE(moment.parse("1/2/2026 10:00"));
     EXPECT_EQ(moment.time().hour(), 10);
     EXPECT_EQ(moment.date().day(), 2);
+}
+
+// Without a zone given, a written offset moves the time into the clock's.
+TEST(DateTimeParse, WrittenOffsetMovesIntoTheClocksZoneInKnownZones) {
+    inEachKnownZone([](const KnownZone& zone) {
+        DateTime moment;
+        ASSERT_TRUE(moment.parse("2026-12-05 20:00:00 +0000"));
+        const String here = moment.format("yy-mm-dd HH:ii");
+        EXPECT_STREQ(here.c_str(), zone.utc20Here);
+    });
 }
 
 TEST(DateTimeParse, ReadsBackWhatTheDefaultFormatPrints) {

@@ -126,6 +126,22 @@ TEST_F(ProjectReaderTest, BrokenProjectsSayWhereAndWhat) {
         {"patch without Uninstallable",
          kProduct + "uninstaller-patch = \"license.txt\"\nuninstaller-patch-offset = 16\n",
          "an uninstaller patch needs the flag \"Uninstallable\""},
+        {"uninstallable without an uninstaller name",
+         kProduct + "flags = [\"Uninstallable\"]\nuninstaller-name = \"\"\n",
+         ":4:20: an uninstallable product needs an \"uninstaller-name\""},
+        {"uninstallable with a blank uninstaller name",
+         kProduct + "flags = [\"Uninstallable\"]\nuninstaller-name = \"   \"\n",
+         ":4:20: an uninstallable product needs an \"uninstaller-name\""},
+        {"patch without its offset",
+         kProduct + "flags = [\"Uninstallable\"]\nuninstaller-patch = \"license.txt\"\n",
+         ":1:1: \"uninstaller-patch\" and \"uninstaller-patch-offset\" go together"},
+        {"patch at offset 0",
+         kProduct + "flags = [\"Uninstallable\"]\nuninstaller-patch = \"license.txt\"\n"
+                    "uninstaller-patch-offset = 0\n",
+         ":1:1: \"uninstaller-patch\" and \"uninstaller-patch-offset\" go together"},
+        {"offset without its patch",
+         kProduct + "flags = [\"Uninstallable\"]\nuninstaller-patch-offset = 16\n",
+         ":1:1: \"uninstaller-patch\" and \"uninstaller-patch-offset\" go together"},
     };
     for (const BrokenProject& c : cases) {
         SCOPED_TRACE(c.what);
