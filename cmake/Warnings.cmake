@@ -48,34 +48,35 @@ function(varnoke_warnings target)
     target_compile_options(${target} PRIVATE ${VARNOKE_WARNINGS})
 endfunction()
 
-# varnoke.exe's own copy of a stub library, built as varnoke_strict builds it
-# and with the first three arguments of every call of the program's own in
-# registers, not on the stack: 2 KB less code. The copy is linked into
-# varnoke.exe alone: the Win32 test programs link the library itself, since
-# GoogleTest and the toolchain's libraries pass everything on the stack.
-# Win32 functions and the callbacks Windows calls (__stdcall, as WINAPI and
-# CALLBACK say) keep the stack; helpers that GCC calls by itself (64-bit
-# division, memcpy, memset) follow -mregparm, and the stub's runtime defines
-# them in its copy, built the same way.
-set(VARNOKE_STUB_CALLS -mregparm=3 -U__stdcall -U_stdcall
-    "-D__stdcall=__attribute__((__stdcall__,__regparm__(0)))"
-    "-D_stdcall=__attribute__((__stdcall__,__regparm__(0)))")
-
-# The copies carry line information (-g1), which goes into
-# varnoke.symbols.exe for scripts/size-table.py and is stripped from
-# varnoke.exe; the code is the same with or without it.
-function(varnoke_stub_copy target)
-    get_target_property(sources ${target} SOURCES)
-    add_library(${target}_stub STATIC EXCLUDE_FROM_ALL ${sources})
-    target_include_directories(${target}_stub PRIVATE ${PROJECT_SOURCE_DIR})
-    varnoke_strict(${target}_stub)
-    target_compile_options(${target}_stub PRIVATE ${VARNOKE_STUB_CALLS} -flto -g1)
-    # Loop invariants are computed where they are used, not hoisted into
-    # registers before the loop (170 bytes), but for the decoder's loops.
-    if(NOT target STREQUAL varnoke_format)
-        target_compile_options(${target}_stub PRIVATE -fno-tree-loop-im)
+# A library that goes into varnoke.exe. The Win32 test programs link the very
+# same library, so that what they test is the code that ships: compiled for
+# the link-time step (-flto), as varnoke.exe is linked, with line information
+# (-g1) that goes into varnoke.symbols.exe for scripts/size-table.py and is
+# stripped from varnoke.exe; the code is the same with or without it. Every
+# call passes its arguments on the stack, as GoogleTest and the toolchain's
+# own libraries expect: register arguments would save 2 KB in varnoke.exe but
+# could not be linked with them, and the tests would run other code.
+function(varnoke_stub_library target)
+    varnoke_strict(${target})
+    if(WIN32)
+        # Fat objects: keld.exe, which is no stub, links their plain code.
+        target_compile_options(${target} PRIVATE -flto -ffat-lto-objects -g1)
+        # Loop invariants are computed where they are used, not hoisted into
+        # registers before the loop (170 bytes), but for the decoder's loops.
+        if(NOT target STREQUAL varnoke_format)
+            target_compile_options(${target} PRIVATE -fno-tree-loop-im)
+        endif()
     endif()
 endfunction()
+
+# How a program that links those libraries generates their code at link time,
+# for the whole program at once (one partition: nothing kept twice), with the
+# options they were compiled with; 7 KB less than object by object. In one
+# code section, not one per function: the link-time step has already dropped
+# what is never called, and functions in sections of their own are each padded
+# to 4 bytes. varnoke.exe and the Win32 test programs link alike.
+set(VARNOKE_STUB_LINK -flto -flto-partition=one ${VARNOKE_STUB_CODE} -fno-function-sections
+    -fno-data-sections -g1)
 
 # The stub's runtime: plain objects, not compiled for the link-time step, since
 # it defines what the code generated at link time calls (memcpy, memset, the
@@ -86,5 +87,5 @@ function(varnoke_stub_runtime target)
     add_library(${target}_stub OBJECT EXCLUDE_FROM_ALL ${sources})
     target_include_directories(${target}_stub PRIVATE ${PROJECT_SOURCE_DIR})
     varnoke_strict(${target}_stub)
-    target_compile_options(${target}_stub PRIVATE ${VARNOKE_STUB_CALLS} -g1)
+    target_compile_options(${target}_stub PRIVATE -g1)
 endfunction()
