@@ -9,6 +9,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Test programs run under the run's own Wine environment (scripts/wine-env.sh).
+# Test programs run under the run's own Wine environment (scripts/wine-env.sh),
+# through the script that starts a program again when Wine could not start it.
 find_program(VARNOKE_WINE NAMES wine wine-stable REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNOKE_WINE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-start.sh)

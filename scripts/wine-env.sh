@@ -114,11 +114,15 @@ _wine_env_clean_leftovers() {
     fi
 }
 
+# Under an emulator Wine now and then ends before reg.exe has started; the value
+# is set again then, as often as scripts/wine-start.sh would start a program.
 _wine_env_reg_add() {
-    wine reg add "$@" /f >/dev/null 2>&1 || {
-        _wine_env_log "cannot set $1 $3 in the prefix"
-        return 1
-    }
+    local attempt
+    for attempt in 1 2 3; do
+        wine reg add "$@" /f >/dev/null 2>&1 && return 0
+    done
+    _wine_env_log "cannot set $1 $3 in the prefix"
+    return 1
 }
 
 # Bumped whenever the prefix set-up below changes, so that old prefixes are remade.

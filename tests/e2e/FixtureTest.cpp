@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace e2e {
 namespace {
 
@@ -22,6 +24,39 @@ TEST(FixtureTest, ReadsTheRobotLinesAndKeepsAnythingElseApart) {
     EXPECT_EQ(result.exitCode, 3221225477LL);
     EXPECT_EQ(result.strayText, "wine: something\n");
     EXPECT_EQ(result.error, "");
+}
+
+// Each case counts its starts in a file: only a start that ended in failure
+// before printing anything is made again, and at most three times in all.
+TEST(FixtureTest, StartsAgainOnlyWhatNeverPrinted) {
+    struct Case {
+        const char* what;
+        const char* script; // after counting the start
+        int starts;
+        int status;
+    } cases[] = {
+        {"a failure with no output at all", "exit 1", 3, 1},
+        {"a success with no output", "exit 0", 1, 0},
+        {"a failure that printed on stdout", "echo ran; exit 1", 1, 1},
+        {"a failure that printed on stderr", "echo ran >&2; exit 1", 1, 1},
+        {"a failure after the first start", "[ $(wc -l <\"$0\") -ge 2 ] || exit 1; echo ok", 2, 0},
+        {"a program killed by a signal", "kill -9 $$", 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string counter = testing::TempDir() + "e2e-starts";
+        std::remove(counter.c_str());
+        const ProcessResult run =
+            runWine({"sh", "-c", std::string("echo >>\"$0\"; ") + c.script, counter}, 30);
+        std::FILE* file = std::fopen(counter.c_str(), "r");
+        int starts = 0;
+        for (int ch; file && (ch = std::fgetc(file)) != EOF;)
+            starts += ch == '\n';
+        if (file)
+            std::fclose(file);
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(run.status, c.status);
+    }
 }
 
 TEST(FixtureTest, FindsARegistryValueByItsWholeName) {

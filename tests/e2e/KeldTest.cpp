@@ -65,7 +65,7 @@ protected:
             "env", kTimeZone,      kEpoch, "wine", keld, "build", toWinePath(kProject),
             "-o",  toWinePath(out)};
         argv.insert(argv.end(), stubArgs.begin(), stubArgs.end());
-        const ProcessResult run = runProcess(argv, 120);
+        const ProcessResult run = runWine(argv, 120);
         EXPECT_EQ(run.status, 0) << run.startError << run.out << run.err;
         EXPECT_NE(run.out.find(toWinePath(out) + ": "), std::string::npos) << run.out;
         return readBytes(out);

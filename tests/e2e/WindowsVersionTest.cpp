@@ -92,7 +92,7 @@ std::set<std::string> shellLinks() {
 void reg(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"wine", "reg"};
     argv.insert(argv.end(), args.begin(), args.end());
-    const ProcessResult result = runProcess(argv, 120);
+    const ProcessResult result = runWine(argv, 120);
     EXPECT_EQ(result.status, 0) << "wine reg " << args[0] << " " << args[1] << ": "
                                 << result.startError << result.err;
 }
@@ -100,7 +100,7 @@ void reg(const std::vector<std::string>& args) {
 // The values of a key in the view a 32-bit program sees as reg.exe lists them; nothing when
 // the key does not exist.
 std::optional<std::string> keyValues(const std::string& key) {
-    const ProcessResult result = runProcess({"wine", "reg", "query", key, registryView(key)}, 120);
+    const ProcessResult result = runWine({"wine", "reg", "query", key, registryView(key)}, 120);
     if (result.status == 1)
         return std::nullopt;
     EXPECT_EQ(result.status, 0) << key << ": " << result.startError << result.err;

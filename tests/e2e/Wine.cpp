@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -27,16 +28,9 @@ RunResult runRobot(const std::vector<std::string>& robotArgs, int timeoutSeconds
     std::vector<std::string> argv = {"wine", robotExe(), "--timeout",
                                      std::to_string(timeoutSeconds)};
     argv.insert(argv.end(), robotArgs.begin(), robotArgs.end());
-    // Under an emulator Wine now and then fails to start a program at all
-    // (status 1, nothing printed): the robot never ran, so nothing was done
-    // and it is started again. A robot that printed anything is never rerun.
-    ProcessResult process;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        process = runProcess(argv, timeoutSeconds + kWatchdogExtraSeconds);
-        if (process.status == 0 || !process.out.empty() || process.timedOut ||
-            !process.startError.empty())
-            break;
-    }
+    // The robot says "starting" before it starts the program, so a robot that
+    // printed nothing has done nothing, and only then is it started again.
+    ProcessResult process = runWine(argv, timeoutSeconds + kWatchdogExtraSeconds);
     result.output = process.err;
     result.robotStatus = process.status;
     parseRobotOutput(process.out, result);
@@ -76,6 +70,23 @@ std::string programPath(const std::string& program) {
 }
 
 } // namespace
+
+ProcessResult runWine(const std::vector<std::string>& argv, int timeoutSeconds) {
+    ProcessResult process;
+    for (int attempt = 1;; ++attempt) {
+        process = runProcess(argv, timeoutSeconds);
+        const bool neverStarted = process.status > 0 && process.out.empty() &&
+                                  process.err.empty() && !process.timedOut &&
+                                  process.startError.empty();
+        if (!neverStarted || attempt == 3)
+            return process;
+        const auto wine = std::find(argv.begin(), argv.end(), "wine");
+        const std::string& program = wine + 1 < argv.end() ? *(wine + 1) : argv.front();
+        std::fprintf(stderr,
+                     "e2e: %s ended with status %d before printing anything: started again\n",
+                     program.c_str(), process.status);
+    }
+}
 
 std::string wineEnvironmentProblem() {
     const char* prefix = std::getenv("WINEPREFIX");
@@ -168,6 +179,8 @@ void parseRobotOutput(const std::string& stdoutText, RunResult& result) {
         } else if (item.contains("update")) {
             result.updates.push_back(
                 Update{item.value("text", ""), item.value("progress", -1), item.value("ms", 0LL)});
+        } else if (item.contains("starting")) {
+            // Printed before the program starts; nothing to keep.
         } else if (item.contains("exit")) {
             result.exitCode = item["exit"].get<long long>();
         } else if (item.contains("error")) {
@@ -251,7 +264,7 @@ std::optional<RegistryValue> readRegistry32(const std::string& key, const std::s
         argv.push_back(name);
     }
     argv.push_back(registryView(key));
-    ProcessResult process = runProcess(argv, 60);
+    ProcessResult process = runWine(argv, 60);
     // reg.exe ends with 1 when the key or the value does not exist.
     if (process.status == 1)
         return std::nullopt;
@@ -269,7 +282,7 @@ bool registryKeyExists32(const std::string& key) {
         ADD_FAILURE() << problem;
         return false;
     }
-    ProcessResult process = runProcess({"wine", "reg", "query", key, registryView(key)}, 60);
+    ProcessResult process = runWine({"wine", "reg", "query", key, registryView(key)}, 60);
     if (process.status != 0 && process.status != 1)
         ADD_FAILURE() << "wine reg query " << key << " failed (status " << process.status
                       << "): " << process.startError << process.err;
@@ -292,7 +305,7 @@ void writeRegistry32(const std::string& key, const std::string& name, const std:
     const std::string view = registryView(key);
     for (const char* arg : {"/d", value.c_str(), "/f", view.c_str()})
         argv.push_back(arg);
-    ProcessResult process = runProcess(argv, 60);
+    ProcessResult process = runWine(argv, 60);
     if (process.status != 0)
         ADD_FAILURE() << "wine reg add " << key << " failed (status " << process.status
                       << "): " << process.startError << process.err;
@@ -300,7 +313,7 @@ void writeRegistry32(const std::string& key, const std::string& name, const std:
 
 void deleteRegistryKey32(const std::string& key) {
     if (wineEnvironmentProblem().empty())
-        runProcess({"wine", "reg", "delete", key, "/f", registryView(key)}, 60);
+        runWine({"wine", "reg", "delete", key, "/f", registryView(key)}, 60);
 }
 
 void forgetEarlierExampleRuns() {

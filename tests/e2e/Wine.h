@@ -86,6 +86,13 @@ RunResult runCommandLineUnderRobot(const std::string& commandLine,
                                    const std::vector<std::string>& presses,
                                    int timeoutSeconds = 20);
 
+// Runs a command that starts a Windows program under Wine (argv holds "wine", perhaps
+// after "env" and its settings). Under an emulator Wine now and then ends before the
+// program has started: a non-zero status and no output at all. Only such a start is
+// made again, at most twice more; a program that printed anything ran, and its
+// result stands.
+ProcessResult runWine(const std::vector<std::string>& argv, int timeoutSeconds);
+
 // Parses the robot's stdout (JSON lines) into `result`.
 void parseRobotOutput(const std::string& stdoutText, RunResult& result);
 

@@ -420,6 +420,8 @@ int main() {
     // and Add/Remove Programs start a registered command.
     const wchar_t* application =
         options.argv0.empty() || options.wholeLine ? nullptr : options.program[0].c_str();
+    // Said before anything is started: a robot that printed nothing did nothing.
+    emit(robot::JsonObject().text("starting", narrow(line)).str());
     if (!CreateProcessW(application, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process))
         return fail(4, "cannot start " + narrow(line) + ": Win32 error " +
