@@ -15,15 +15,19 @@ int64_t secondsOfDay(const std::tm& t) {
     return t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
 }
 
+// How many seconds the clock's local time is ahead of a C runtime's broken-down time.
+int64_t secondsAhead(const TimeStamp& seam, const std::tm& witness) {
+    const Date witnessDate(witness.tm_mon + 1, witness.tm_mday, witness.tm_year + 1900);
+    const Date seamDate(seam.month, seam.day, seam.year);
+    return (int64_t(seamDate.dayNumber()) - witnessDate.dayNumber()) * 86400 +
+           (seam.hour * 3600 + seam.minute * 60 + seam.second) - secondsOfDay(witness);
+}
+
 TEST(Clock, LocalTimeAgreesWithTheCRuntime) {
     const std::time_t now = std::time(nullptr);
     const std::tm runtime = *std::localtime(&now);
     const TimeStamp seam = localTimeNow();
-    const Date runtimeDate(runtime.tm_mon + 1, runtime.tm_mday, runtime.tm_year + 1900);
-    const Date seamDate(seam.month, seam.day, seam.year);
-    const int64_t difference = (int64_t(seamDate.dayNumber()) - runtimeDate.dayNumber()) * 86400 +
-                               (seam.hour * 3600 + seam.minute * 60 + seam.second) -
-                               secondsOfDay(runtime);
+    const int64_t difference = secondsAhead(seam, runtime);
     EXPECT_GE(difference, 0);
     EXPECT_LE(difference, 5);
     EXPECT_TRUE(seam.hasDate());
@@ -50,12 +54,7 @@ TEST(Clock, OffsetAndLocalTimeInKnownZones) {
         EXPECT_EQ(timeZoneOffsetMinutes(), zone.minutesEast);
         const std::time_t now = std::time(nullptr);
         const std::tm universal = *std::gmtime(&now);
-        const TimeStamp seam = localTimeNow();
-        const Date universalDate(universal.tm_mon + 1, universal.tm_mday, universal.tm_year + 1900);
-        const Date seamDate(seam.month, seam.day, seam.year);
-        const int64_t ahead = (int64_t(seamDate.dayNumber()) - universalDate.dayNumber()) * 86400 +
-                              (seam.hour * 3600 + seam.minute * 60 + seam.second) -
-                              secondsOfDay(universal) - zone.minutesEast * 60;
+        const int64_t ahead = secondsAhead(localTimeNow(), universal) - zone.minutesEast * 60;
         EXPECT_GE(ahead, 0);
         EXPECT_LE(ahead, 5);
     });
