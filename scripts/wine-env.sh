@@ -18,6 +18,7 @@ if [ $# -lt 1 ] || [ -z "$1" ]; then
 fi
 
 WINE_ENV_BUILD=$(mkdir -p "$1" && cd "$1" && pwd)
+WINE_ENV_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEPREFIX="$WINE_ENV_BUILD/wineprefix"
 export WINEDEBUG=-all
 # Where the kernel runs no i386 program (its IA-32 emulation off), Wine's 32-bit
@@ -114,15 +115,12 @@ _wine_env_clean_leftovers() {
     fi
 }
 
-# Under an emulator Wine now and then ends before reg.exe has started; the value
-# is set again then, as often as scripts/wine-start.sh would start a program.
+# Through wine-start.sh, which starts reg.exe again when Wine ended before it ran.
 _wine_env_reg_add() {
-    local attempt
-    for attempt in 1 2 3; do
-        wine reg add "$@" /f >/dev/null 2>&1 && return 0
-    done
-    _wine_env_log "cannot set $1 $3 in the prefix"
-    return 1
+    "$WINE_ENV_SCRIPTS/wine-start.sh" reg add "$@" /f >/dev/null 2>&1 || {
+        _wine_env_log "cannot set $1 $3 in the prefix"
+        return 1
+    }
 }
 
 # Bumped whenever the prefix set-up below changes, so that old prefixes are remade.
