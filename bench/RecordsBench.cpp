@@ -5,9 +5,9 @@
 // they share twenty folders or each has its own.
 // Build with the bench preset and run build/bench/bench/records_bench.
 
-#include "installer/Installation.h"
-#include "installer/UninstallLists.h"
-#include "installer/UninstallRecord.h"
+#include "actions/Installation.h"
+#include "actions/UninstallRecord.h"
+#include "uninstall/UninstallLists.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,12 +5,12 @@
 // The input is the installer file; the loaded section is copied into a
 // buffer of its own exact size, so that a read past it is caught.
 
+#include "archive/ArchiveData.h"
+#include "archive/SettingsBlock.h"
 #include "core/String.h"
 #include "format/ArchiveHeader.h"
 #include "format/ArchiveLayout.h"
 #include "format/PeImage.h"
-#include "installer/ArchiveData.h"
-#include "installer/ArchiveSettingsBlock.h"
 
 #include <cstdlib>
 #include <cstring>

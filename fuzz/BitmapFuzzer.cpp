@@ -9,8 +9,8 @@
 //   area it is given when it is fitted or zoomed.
 
 #include "core/String.h"
-#include "installer/BitmapPlacement.h"
-#include "installer/PackedDib.h"
+#include "ui/BitmapPlacement.h"
+#include "ui/PackedDib.h"
 
 #include <cstddef>
 #include <cstdint>

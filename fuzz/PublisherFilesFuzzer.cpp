@@ -5,11 +5,11 @@
 // resources written out read back as they went in.
 
 #include "core/String.h"
-#include "installer/PackedDib.h"
 #include "keld/BitmapFile.h"
 #include "keld/ResourceTree.h"
 #include "keld/SetupFace.h"
 #include "tests/unit/PeImageFixture.h"
+#include "ui/PackedDib.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,10 @@
 // Input: one byte with the number of records (at most 15), that many 32-bit
 // sizes, then the data area.
 
+#include "actions/Placement.h"
+#include "archive/ArchiveCursor.h"
 #include "core/String.h"
 #include "core/TimeStamp.h"
-#include "installer/ArchiveCursor.h"
-#include "installer/FileRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         String listed;
         sharedFileEntry(entry, target.path, listed);
         CorruptionCode code = NotCorrupt;
-        deletionConditionHolds(entry.kind, entry.detail, entry.time, uint64_t(entry.length),
-                               code);
+        deletionConditionHolds(entry.kind, entry.detail, entry.time, uint64_t(entry.length), code);
         Array<String> patterns;
         fileSpecificationPatterns(entry.arguments, target.path, patterns);
         compareVersionStrings(entry.detail.c_str(), entry.workingDirectory.c_str());

@@ -6,8 +6,8 @@
 //   again, and the writer then writes the very same bytes (the defaults
 //   settle after one reading).
 
+#include "archive/SettingsReader.h"
 #include "core/String.h"
-#include "installer/SettingsReader.h"
 #include "keld/SettingsWriter.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "installer/InstallSequence.h"
 
+#include "actions/Placement.h"
 #include "core/Number.h"
 #include "format/ArchiveHeader.h"
-#include "installer/FileRecords.h"
 
 String batchCommands(const String& setting, const String& extra) {
     String commands = setting;

@@ -1,7 +1,7 @@
 #include "keld/BitmapFile.h"
 
 #include "core/String.h"
-#include "installer/PackedDib.h"
+#include "ui/PackedDib.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // read, the files it will place, and how the archive is laid out. Paths of
 // source files are resolved against the project file's folder.
 
-#include "installer/InstallSettings.h"
 #include "keld/Encoder.h"
 #include "keld/SetupFace.h"
+#include "program/InstallSettings.h"
 
 #include <cstdint>
 #include <optional>

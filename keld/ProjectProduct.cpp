@@ -1,9 +1,9 @@
 // The [product] and [display] tables.
-#include "installer/TitleLayout.h"
 #include "keld/BitmapFile.h"
 #include "keld/ProjectNames.h"
 #include "keld/ProjectReading.h"
 #include "keld/WindowsNames.h"
+#include "ui/TitleLayout.h"
 
 namespace keld {
 

@@ -12,7 +12,7 @@
 #include "core/Stream.h"
 #include "core/String.h"
 #include "format/SettingsLayout.h"
-#include "installer/InstallSettings.h"
+#include "program/InstallSettings.h"
 
 #include <cinttypes>
 #include <cstdint>

@@ -1,16 +1,16 @@
 #include "keld/VerifyArchive.h"
 
-#include "installer/FileRecords.h"
+#include "actions/Placement.h"
 
+#include "actions/Placement.h"
+#include "archive/ArchiveCursor.h"
+#include "archive/ArchiveData.h"
+#include "archive/SettingsBlock.h"
+#include "archive/SettingsReader.h"
 #include "core/ByteBuffer.h"
 #include "format/ArchiveLayout.h"
 #include "format/FileEntry.h"
 #include "format/UninstallerImage.h"
-#include "installer/ArchiveCursor.h"
-#include "installer/ArchiveData.h"
-#include "installer/ArchiveSettingsBlock.h"
-#include "installer/FileRecords.h"
-#include "installer/SettingsReader.h"
 #include "keld/Files.h"
 #include "keld/PathText.h"
 

@@ -6,7 +6,7 @@
 #include "format/ArchiveHeader.h"
 #include "format/CorruptionCode.h"
 #include "format/PeImage.h"
-#include "installer/InstallSettings.h"
+#include "program/InstallSettings.h"
 
 #include <cstdint>
 #include <string>

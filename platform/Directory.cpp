@@ -1,7 +1,7 @@
 #include "platform/Directory.h"
 
 #include "core/Path.h"
-#include "installer/Startup.h"
+#include "core/StartupValues.h"
 #include "platform/Attributes.h"
 #include "platform/DelayedFile.h"
 #include "platform/FileFinder.h"

@@ -2,7 +2,7 @@
 
 #include "core/Fatal.h"
 #include "core/Path.h"
-#include "installer/Startup.h"
+#include "core/StartupValues.h"
 
 #include <windows.h>
 

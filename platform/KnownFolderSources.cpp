@@ -1,7 +1,7 @@
 // Where the folder lookups get their answers: the start-up values, the
 // shell's registry values and the shell's own function.
 #include "core/Path.h"
-#include "installer/Startup.h"
+#include "core/StartupValues.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/KnownFolders.h"
 #include "platform/Registry.h"

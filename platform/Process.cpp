@@ -1,6 +1,6 @@
 #include "platform/Process.h"
 
-#include "installer/Startup.h"
+#include "core/StartupValues.h"
 
 #include <windows.h>
 

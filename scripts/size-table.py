@@ -5,8 +5,8 @@
         [--symbols build/windows/installer/varnoke.symbols.exe]
 
 Prints the output sections from the linker's map file, then the bytes of code
-and data per source folder (core, format, installer, installer/win32, platform,
-runtime, ...), then the largest functions and tables, demangled.
+and data per source folder (core, format, platform, program, ui, ui/win32,
+archive, ..., installer/win32, runtime), then the largest functions and tables, demangled.
 
 varnoke.exe's code is generated at link time as one object, so the map no
 longer says which source each function came from: with --symbols, the table
@@ -31,7 +31,7 @@ def folder(source):
     m = re.search(r"lib(?:varnoke_)?([a-z_0-9]+)\.a\(([^)]+)\)", source)
     if m:
         lib, obj = m.groups()
-        name = {"installer_win32": "installer/win32", "installer_portable": "installer"}.get(lib, lib)
+        name = lib.replace("_win32", "/win32")
         if lib == "core" and obj in ("Clock.cpp.obj", "FormatText.cpp.obj"):
             name = "core/seam"
         if lib.startswith("lib") or lib in ("kernel32", "user32", "gdi32", "advapi32", "shell32",
@@ -57,9 +57,11 @@ def demangle(names):
 
 def source_folder(path):
     path = path.replace("\\", "/")
-    for root in ("installer/win32", "installer", "core", "format", "platform", "runtime"):
-        if f"/{root}/" in path or path.startswith(root + "/"):
-            return root
+    for root in ("core", "format", "platform", "program", "ui", "archive", "actions", "uninstall",
+                 "installer", "runtime"):
+        for place in (root + "/win32", root):
+            if f"/{place}/" in path or path.startswith(place + "/"):
+                return place
     if "<artificial>" in path:
         return "(link-time)"
     return "other" if path else "(no line information)"

@@ -1,30 +1,35 @@
 // The installer's entry point: start-up values, the command line, and the
 // choice between installing and uninstalling.
+#include "actions/win32/Batch.h"
+#include "archive/Archive.h"
+#include "archive/SettingsReader.h"
+#include "archive/win32/ArchiveLoading.h"
 #include "core/Fatal.h"
 #include "core/Path.h"
 #include "core/ProgramName.h"
-#include "installer/Archive.h"
+#include "core/StartupValues.h"
 #include "installer/CommandLine.h"
-#include "installer/DisplaySettings.h"
-#include "installer/InstallSettings.h"
-#include "installer/SettingsReader.h"
-#include "installer/Startup.h"
-#include "installer/win32/Archive.h"
-#include "installer/win32/BackgroundWindow.h"
-#include "installer/win32/Batch.h"
-#include "installer/win32/Install.h"
-#include "installer/win32/Program.h"
-#include "installer/win32/Startup.h"
-#include "installer/win32/Uninstall.h"
+#include "installer/win32/InstallSequence.h"
 #include "platform/Directory.h"
 #include "platform/File.h"
 #include "platform/FileList.h"
 #include "platform/KnownFolders.h"
 #include "platform/Process.h"
+#include "platform/StartupValues.h"
+#include "program/InstallSettings.h"
+#include "program/win32/Program.h"
+#include "ui/DisplaySettings.h"
+#include "ui/win32/BackgroundWindow.h"
+#include "uninstall/win32/Uninstall.h"
 
 #include <windows.h>
 
 namespace {
+
+// The usage box for a bad command line, with the installer's own file name.
+[[noreturn]] void usage(const char* text) {
+    fatalError(usageText(text, startupValues().installerFileName.c_str()));
+}
 
 // Creates the directory with its parents, noting those it made for removal
 // on the way out while they are empty.

@@ -2,9 +2,9 @@
 // written into a fresh folder so that their volume files lie beside them.
 #pragma once
 
-#include "installer/InstallSettings.h"
 #include "keld/ArchiveWriter.h"
 #include "keld/SettingsWriter.h"
+#include "program/InstallSettings.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 // Assembling the data area from the section, the installer's tail and the
 // volume files, with the requests the user sees on the way.
-#include "installer/ArchiveData.h"
+#include "archive/ArchiveData.h"
 #include "core/ByteBuffer.h"
 #include "format/CompressedBlock.h"
 

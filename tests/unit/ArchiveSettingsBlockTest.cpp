@@ -1,8 +1,8 @@
 // The settings block's unscrambling, decoding and checksum, and the cursor
 // that walks the archive's bytes.
-#include "installer/ArchiveSettingsBlock.h"
+#include "archive/ArchiveCursor.h"
+#include "archive/SettingsBlock.h"
 #include "core/ByteBuffer.h"
-#include "installer/ArchiveCursor.h"
 
 #include <gtest/gtest.h>
 

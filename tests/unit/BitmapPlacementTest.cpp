@@ -1,4 +1,4 @@
-#include "installer/BitmapPlacement.h"
+#include "ui/BitmapPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "installer/DisplaySettings.h"
+#include "ui/DisplaySettings.h"
 
-#include "installer/InstallSettings.h"
+#include "program/InstallSettings.h"
 #include "tests/unit/DibBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "installer/FileRecords.h"
-#include "installer/Installation.h"
+#include "actions/Installation.h"
+#include "actions/Placement.h"
 
 #include "tests/unit/FileRecordBytes.h"
 

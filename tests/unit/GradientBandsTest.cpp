@@ -1,4 +1,4 @@
-#include "installer/GradientBands.h"
+#include "ui/GradientBands.h"
 
 #include <gtest/gtest.h>
 

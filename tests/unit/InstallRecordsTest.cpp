@@ -1,4 +1,4 @@
-#include "installer/InstallRecords.h"
+#include "actions/InstallRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "installer/LanguageChoice.h"
+#include "ui/LanguageChoice.h"
 
 #include <gtest/gtest.h>
 

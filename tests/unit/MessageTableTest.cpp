@@ -1,4 +1,4 @@
-#include "installer/MessageTable.h"
+#include "program/MessageTable.h"
 
 #include <gtest/gtest.h>
 

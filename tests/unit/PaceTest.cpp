@@ -1,4 +1,4 @@
-#include "installer/Pace.h"
+#include "ui/Pace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "installer/PackedDib.h"
+#include "ui/PackedDib.h"
 
 #include "tests/unit/DibBytes.h"
 

@@ -1,4 +1,4 @@
-#include "installer/PathSet.h"
+#include "actions/PathSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "installer/PathVariables.h"
+#include "actions/PathVariables.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // stream (MasterProduct, Uninstallable with a patch), holds every kind of
 // record, and is already in the form the reader's defaults leave it in.
 
-#include "installer/InstallSettings.h"
-#include "installer/SettingsReader.h"
+#include "archive/SettingsReader.h"
 #include "keld/SettingsWriter.h"
+#include "program/InstallSettings.h"
 
 inline SettingsInputs sampleInputs() {
     SettingsInputs inputs;

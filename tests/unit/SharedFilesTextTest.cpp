@@ -1,4 +1,4 @@
-#include "installer/SharedFilesText.h"
+#include "actions/SharedFilesText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "installer/ShellNames.h"
+#include "actions/ShellNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "installer/Startup.h"
+#include "core/StartupValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "installer/TextLines.h"
-#include "installer/TitleLayout.h"
+#include "ui/TextLines.h"
+#include "ui/TitleLayout.h"
 
 #include <gtest/gtest.h>
 

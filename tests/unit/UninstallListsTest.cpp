@@ -1,5 +1,5 @@
-#include "installer/UninstallLists.h"
-#include "installer/SharedFilesText.h"
+#include "uninstall/UninstallLists.h"
+#include "actions/SharedFilesText.h"
 
 #include <gtest/gtest.h>
 

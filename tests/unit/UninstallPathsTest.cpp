@@ -1,5 +1,5 @@
-#include "installer/UninstallPaths.h"
-#include "installer/CleanupBatch.h"
+#include "uninstall/UninstallPaths.h"
+#include "uninstall/CleanupBatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "installer/UninstallRecord.h"
-#include "installer/InstallRecords.h"
-#include "installer/ShellNames.h"
+#include "actions/UninstallRecord.h"
+#include "actions/InstallRecords.h"
+#include "actions/ShellNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "keld/BitmapFile.h"
-#include "installer/PackedDib.h"
+#include "ui/PackedDib.h"
 
 #include <gtest/gtest.h>
 

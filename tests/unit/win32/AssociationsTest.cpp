@@ -1,7 +1,8 @@
 #include "ShellScratch.h"
 
-#include "installer/UninstallRecord.h"
-#include "installer/win32/Associations.h"
+#include "actions/UninstallRecord.h"
+#include "actions/win32/Associations.h"
+#include "uninstall/win32/AssociationRemoval.h"
 
 namespace {
 

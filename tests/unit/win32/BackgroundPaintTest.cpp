@@ -1,9 +1,9 @@
 #include "Canvas.h"
 
-#include "installer/DisplaySettings.h"
-#include "installer/win32/BackgroundPaint.h"
-#include "installer/win32/TextLines.h"
 #include "tests/unit/DibBytes.h"
+#include "ui/DisplaySettings.h"
+#include "ui/win32/BackgroundPaint.h"
+#include "ui/win32/TextLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Canvas.h"
 
-#include "installer/DisplaySettings.h"
-#include "installer/win32/BackgroundWindow.h"
-#include "installer/win32/Program.h"
+#include "program/win32/Program.h"
+#include "ui/DisplaySettings.h"
+#include "ui/win32/BackgroundWindow.h"
 
 #include <gtest/gtest.h>
 

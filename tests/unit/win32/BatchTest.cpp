@@ -1,9 +1,9 @@
 #include "FileScratch.h"
 
-#include "installer/Installation.h"
-#include "installer/win32/Batch.h"
-#include "installer/win32/Program.h"
+#include "actions/Installation.h"
+#include "actions/win32/Batch.h"
 #include "platform/KnownFolders.h"
+#include "program/win32/Program.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 // temporary and Windows directories, which are restored afterwards.
 
 #include "core/Path.h"
+#include "core/StartupValues.h"
 #include "core/String.h"
-#include "installer/Startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,17 @@
 #include "FileScratch.h"
 
+#include "actions/InstallRecords.h"
+#include "actions/Installation.h"
+#include "actions/win32/InstallRecords.h"
 #include "core/Path.h"
-#include "installer/DisplaySettings.h"
-#include "installer/InstallRecords.h"
-#include "installer/InstallSettings.h"
-#include "installer/Installation.h"
-#include "installer/win32/InstallRecords.h"
-#include "installer/win32/Program.h"
 #include "platform/Registry.h"
+#include "program/InstallSettings.h"
+#include "program/win32/Program.h"
+#include "ui/DisplaySettings.h"
 
 namespace {
+
+const char* const kInstallSource = "D:\\dist\\setup.exe";
 
 class InstallRecords : public FileScratch {
 protected:
@@ -100,13 +102,14 @@ TEST_F(InstallRecords, UninstallEntryHoldsWhatTheUninstallerReadsBack) {
 
     const std::string digest(64, 'a');
     installation().createdFolder = at("app");
-    ASSERT_TRUE(writeUninstallEntry(digest.c_str()));
+    ASSERT_TRUE(writeUninstallEntry(digest.c_str(), kInstallSource));
     // Quoted, so that a space in the path cannot start another program.
     const std::string program = "\"" + root() + "\\app\\Uninstall\\uninst.exe\"";
     const std::string argument = std::string("/u:\"") + s.uninstallKey.c_str() + "\"";
     EXPECT_EQ(value("UninstallString"), program + " " + argument);
     EXPECT_EQ(value("QuietUninstallString"), program + " /a " + argument);
     EXPECT_EQ(value("UninstallDataDigest"), digest);
+    EXPECT_EQ(value("InstallSource"), kInstallSource);
     EXPECT_EQ(value("CreatedFolder"), root() + "\\app");
     EXPECT_EQ(value("DisplayName"), "Acme Notes");
     EXPECT_EQ(value("DisplayVersion"), "2.05");
@@ -131,7 +134,7 @@ TEST_F(InstallRecords, UninstallEntryHoldsWhatTheUninstallerReadsBack) {
     s.displayVersion = "";
     s.monoColor = false;
     installation().createdFolder = "";
-    ASSERT_TRUE(writeUninstallEntry(digest.c_str()));
+    ASSERT_TRUE(writeUninstallEntry(digest.c_str(), kInstallSource));
     EXPECT_EQ(value("DisplayVersion"), "<missing>");
     EXPECT_EQ(value("CreatedFolder"), root() + "\\app");
     EXPECT_EQ(value("BottomColor"), "dword:" + std::to_string(0x102030));
@@ -166,7 +169,7 @@ TEST_F(InstallRecords, TheEntryVouchesOnlyForTheRecordWrittenWithIt) {
     installation().uninstallList = "C:\\Acme\\a.txt\r\n";
     String digest;
     ASSERT_TRUE(writeUninstallData(digest));
-    ASSERT_TRUE(writeUninstallEntry(digest));
+    ASSERT_TRUE(writeUninstallEntry(digest, kInstallSource));
     RegistryKey entry;
     ASSERT_NE(
         entry.openSoftware(joinPath(kUninstallEntryRoot, installSettings().uninstallKey), false, 0),
@@ -187,7 +190,7 @@ TEST_F(InstallRecords, TheEntryVouchesOnlyForTheRecordWrittenWithIt) {
 
 // An uninstaller or record that did not land whole registers nothing.
 TEST_F(InstallRecords, NoEntryWithoutAWholeRecord) {
-    EXPECT_FALSE(writeUninstallEntry(String()));
+    EXPECT_FALSE(writeUninstallEntry(String(), kInstallSource));
     EXPECT_EQ(value("UninstallString"), "<no key>");
     EXPECT_NE(str(installation().problemReport).find("Unable to save the uninstall information"),
               std::string::npos);

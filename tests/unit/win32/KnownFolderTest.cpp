@@ -1,6 +1,6 @@
 #include "RegistryScratch.h"
 
-#include "installer/Startup.h"
+#include "core/StartupValues.h"
 #include "platform/KnownFolders.h"
 #include "platform/OsVersion.h"
 

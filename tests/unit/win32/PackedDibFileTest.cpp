@@ -1,7 +1,7 @@
 #include "FileScratch.h"
 
-#include "installer/win32/PackedDibFile.h"
 #include "tests/unit/DibBytes.h"
+#include "ui/win32/PackedDibFile.h"
 
 #include <gtest/gtest.h>
 

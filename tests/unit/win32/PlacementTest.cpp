@@ -2,12 +2,12 @@
 #include "PendingRenames.h"
 #include "tests/unit/FileRecordBytes.h"
 
-#include "installer/Archive.h"
-#include "installer/ArchiveCursor.h"
-#include "installer/InstallSettings.h"
-#include "installer/Installation.h"
-#include "installer/win32/Placement.h"
+#include "actions/Installation.h"
+#include "actions/win32/Placement.h"
+#include "archive/Archive.h"
+#include "archive/ArchiveCursor.h"
 #include "platform/FileHelpers.h"
+#include "program/InstallSettings.h"
 
 #include <vector>
 

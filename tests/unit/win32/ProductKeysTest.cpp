@@ -1,6 +1,7 @@
 #include "ShellScratch.h"
 
-#include "installer/win32/ProductKeys.h"
+#include "actions/win32/ProductKeys.h"
+#include "uninstall/win32/ProductKeyRemoval.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "FileScratch.h"
 
-#include "installer/InstallSettings.h"
-#include "installer/win32/Program.h"
-#include "installer/win32/Progress.h"
+#include "program/InstallSettings.h"
+#include "program/win32/Program.h"
+#include "ui/win32/Progress.h"
 
 namespace {
 

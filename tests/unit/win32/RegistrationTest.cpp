@@ -1,9 +1,9 @@
 #include "ShellScratch.h"
 
-#include "installer/SharedFilesText.h"
-#include "installer/win32/Registration.h"
-#include "installer/win32/SharedCounts.h"
+#include "actions/SharedFilesText.h"
+#include "actions/win32/Registration.h"
 #include "platform/ErrorText.h"
+#include "uninstall/win32/SharedCountRelease.h"
 
 #include <oleauto.h>
 

@@ -1,11 +1,11 @@
 #include "ShellScratch.h"
 
-#include "installer/InstallSettings.h"
-#include "installer/win32/Placement.h"
-#include "installer/win32/Program.h"
-#include "installer/win32/Progress.h"
-#include "installer/win32/Removal.h"
+#include "actions/win32/Placement.h"
 #include "platform/OsVersion.h"
+#include "program/InstallSettings.h"
+#include "program/win32/Program.h"
+#include "ui/win32/Progress.h"
+#include "uninstall/win32/Removal.h"
 
 namespace {
 

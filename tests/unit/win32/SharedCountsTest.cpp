@@ -1,7 +1,8 @@
 #include "ShellScratch.h"
 
-#include "installer/SharedFilesText.h"
-#include "installer/win32/SharedCounts.h"
+#include "actions/SharedFilesText.h"
+#include "actions/win32/SharedCounts.h"
+#include "uninstall/win32/SharedCountRelease.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ShellScratch.h"
 
-#include "installer/win32/Associations.h"
-#include "installer/win32/ShellNotify.h"
+#include "actions/win32/Associations.h"
+#include "actions/win32/ShellNotify.h"
 
 #include <vector>
 

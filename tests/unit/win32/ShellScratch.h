@@ -7,8 +7,8 @@
 
 #include "FileScratch.h"
 
-#include "installer/InstallSettings.h"
-#include "installer/Installation.h"
+#include "actions/Installation.h"
+#include "program/InstallSettings.h"
 
 #include <gtest/gtest.h>
 

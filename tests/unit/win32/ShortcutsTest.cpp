@@ -1,6 +1,6 @@
 #include "ShellScratch.h"
 
-#include "installer/win32/Shortcuts.h"
+#include "actions/win32/Shortcuts.h"
 #include "platform/ErrorText.h"
 #include "platform/OsVersion.h"
 

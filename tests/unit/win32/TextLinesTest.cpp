@@ -1,6 +1,6 @@
 #include "Canvas.h"
 
-#include "installer/win32/TextLines.h"
+#include "ui/win32/TextLines.h"
 
 #include <gtest/gtest.h>
 

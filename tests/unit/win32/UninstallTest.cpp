@@ -1,16 +1,16 @@
 #include "ShellScratch.h"
 
+#include "actions/InstallRecords.h"
+#include "actions/SharedFilesText.h"
+#include "actions/UninstallRecord.h"
+#include "actions/win32/Placement.h"
 #include "core/Sha256.h"
-#include "installer/DisplaySettings.h"
-#include "installer/InstallRecords.h"
-#include "installer/SharedFilesText.h"
-#include "installer/UninstallRecord.h"
-#include "installer/win32/PackedDibFile.h"
-#include "installer/win32/Placement.h"
-#include "installer/win32/Program.h"
-#include "installer/win32/Progress.h"
-#include "installer/win32/Uninstall.h"
+#include "program/win32/Program.h"
 #include "tests/unit/DibBytes.h"
+#include "ui/DisplaySettings.h"
+#include "ui/win32/PackedDibFile.h"
+#include "ui/win32/Progress.h"
+#include "uninstall/win32/Uninstall.h"
 
 #include <cstdlib>
 
