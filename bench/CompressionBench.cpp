@@ -10,7 +10,7 @@
 
 #include "bench/Corpus.h"
 #include "format/CompressedBlock.h"
-#include "keld/Encoder.h"
+#include "keld/encoder/Encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <lzma.h>

@@ -4,7 +4,7 @@
 # MinGW's, so a folder in the build tree holds links to these two libraries alone.
 #
 #   keld_toml  toml++, reporting parse errors as results, not exceptions; its
-#              implementation is compiled once, in keld/TomlLibrary.cpp (Debian's
+#              implementation is compiled once, in keld/project/TomlLibrary.cpp (Debian's
 #              libtomlplusplus.so exists for the host only)
 #   keld_json  nlohmann_json
 

@@ -5,9 +5,9 @@
 // resources written out read back as they went in.
 
 #include "core/String.h"
-#include "keld/BitmapFile.h"
-#include "keld/ResourceTree.h"
-#include "keld/SetupFace.h"
+#include "keld/pe/ResourceTree.h"
+#include "keld/pe/SetupFace.h"
+#include "keld/project/BitmapFile.h"
 #include "tests/unit/PeImageFixture.h"
 #include "ui/PackedDib.h"
 

@@ -2,7 +2,7 @@
 // exactly the bytes that went in, at every level.
 
 #include "format/CompressedBlock.h"
-#include "keld/Encoder.h"
+#include "keld/encoder/Encoder.h"
 
 #include <cstddef>
 #include <cstdint>

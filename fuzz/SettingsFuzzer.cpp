@@ -8,7 +8,7 @@
 
 #include "archive/SettingsReader.h"
 #include "core/String.h"
-#include "keld/SettingsWriter.h"
+#include "keld/archive/SettingsWriter.h"
 
 #include <cstddef>
 #include <cstdint>

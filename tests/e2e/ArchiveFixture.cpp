@@ -1,7 +1,7 @@
 #include "ArchiveFixture.h"
 
 #include "Wine.h"
-#include "keld/SettingsWriter.h"
+#include "keld/archive/SettingsWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // written into a fresh folder so that their volume files lie beside them.
 #pragma once
 
-#include "keld/ArchiveWriter.h"
-#include "keld/SettingsWriter.h"
+#include "keld/archive/ArchiveWriter.h"
+#include "keld/archive/SettingsWriter.h"
 #include "program/InstallSettings.h"
 
 #include <functional>

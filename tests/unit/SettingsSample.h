@@ -4,7 +4,7 @@
 // record, and is already in the form the reader's defaults leave it in.
 
 #include "archive/SettingsReader.h"
-#include "keld/SettingsWriter.h"
+#include "keld/archive/SettingsWriter.h"
 #include "program/InstallSettings.h"
 
 inline SettingsInputs sampleInputs() {

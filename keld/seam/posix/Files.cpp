@@ -1,5 +1,5 @@
 // keld's file access on POSIX: paths are the bytes the system takes.
-#include "keld/Files.h"
+#include "keld/seam/Files.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "keld/Program.h"
+#include "keld/seam/Program.h"
 
 #include <cstdio>
 #include <unistd.h>

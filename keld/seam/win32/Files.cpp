@@ -1,7 +1,7 @@
 // keld's file access on Windows: UTF-8 paths become UTF-16 for the wide API, so
 // that a name outside the ANSI code page works; times come from the file system
 // in UTC, as on POSIX.
-#include "keld/Files.h"
+#include "keld/seam/Files.h"
 
 #include <windows.h>
 

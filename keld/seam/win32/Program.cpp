@@ -1,6 +1,6 @@
 // The command line comes as UTF-16 from the system, not as argv in the ANSI code
 // page, so that any file name given on it can be opened.
-#include "keld/Program.h"
+#include "keld/seam/Program.h"
 
 #include <windows.h>
 // shellapi.h needs windows.h first.

@@ -1,7 +1,7 @@
 // keld's archive writer read back with the installer's own parsers: the
 // section, the header and its checksums, the settings block, the data area
 // with its records, the file tail and the volumes.
-#include "keld/ArchiveWriter.h"
+#include "keld/archive/ArchiveWriter.h"
 #include "core/ByteBuffer.h"
 #include "core/String.h"
 #include "format/ArchiveHeader.h"

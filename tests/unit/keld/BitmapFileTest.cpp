@@ -1,4 +1,4 @@
-#include "keld/BitmapFile.h"
+#include "keld/project/BitmapFile.h"
 #include "ui/PackedDib.h"
 
 #include <gtest/gtest.h>

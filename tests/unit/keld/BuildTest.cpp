@@ -1,8 +1,8 @@
-#include "keld/Build.h"
+#include "keld/commands/Build.h"
 #include "format/FileEntry.h"
-#include "keld/DefaultMessages.h"
-#include "keld/Files.h"
-#include "keld/VerifyArchive.h"
+#include "keld/commands/VerifyArchive.h"
+#include "keld/project/DefaultMessages.h"
+#include "keld/seam/Files.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>

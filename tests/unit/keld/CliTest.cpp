@@ -1,5 +1,5 @@
-#include "keld/Cli.h"
-#include "keld/Files.h"
+#include "keld/commands/Cli.h"
+#include "keld/seam/Files.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "keld/CodePage.h"
+#include "keld/project/CodePage.h"
 
 #include <gtest/gtest.h>
 

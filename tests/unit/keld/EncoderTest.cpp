@@ -1,6 +1,6 @@
-#include "keld/Encoder.h"
-#include "keld/EncoderBits.h"
-#include "keld/EncoderMatches.h"
+#include "keld/encoder/Encoder.h"
+#include "keld/encoder/EncoderBits.h"
+#include "keld/encoder/EncoderMatches.h"
 
 #include "format/CompressedBlock.h"
 

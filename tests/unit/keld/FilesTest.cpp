@@ -1,5 +1,5 @@
-#include "keld/Files.h"
-#include "keld/Build.h"
+#include "keld/seam/Files.h"
+#include "keld/commands/Build.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>

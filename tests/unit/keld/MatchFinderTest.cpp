@@ -1,4 +1,4 @@
-#include "keld/MatchFinder.h"
+#include "keld/encoder/MatchFinder.h"
 
 #include <gtest/gtest.h>
 

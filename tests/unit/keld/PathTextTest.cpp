@@ -1,4 +1,4 @@
-#include "keld/PathText.h"
+#include "keld/seam/PathText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // keld's PE writer: the archive section goes onto the stub so that the
 // installer finds it and the uninstaller image takes it off again exactly.
-#include "keld/PeWriter.h"
+#include "keld/pe/PeWriter.h"
 #include "format/ArchiveLayout.h"
 #include "format/PeImage.h"
 #include "format/UninstallerImage.h"

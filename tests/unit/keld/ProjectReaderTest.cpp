@@ -1,7 +1,7 @@
 #include "format/FileEntry.h"
-#include "keld/DefaultMessages.h"
-#include "keld/PathText.h"
-#include "keld/Project.h"
+#include "keld/project/DefaultMessages.h"
+#include "keld/project/Project.h"
+#include "keld/seam/PathText.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/unit/keld/ProjectTestFolder.h"
 
-#include "keld/Files.h"
-#include "keld/PathText.h"
+#include "keld/seam/Files.h"
+#include "keld/seam/PathText.h"
 
 #include <gtest/gtest.h>
 

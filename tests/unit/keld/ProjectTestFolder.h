@@ -1,7 +1,7 @@
 // A private folder for one test's project file and sources, removed at the end.
 #pragma once
 
-#include "keld/ArchiveWriterBytes.h"
+#include "keld/archive/ArchiveWriterBytes.h"
 #include "tests/unit/PeImageFixture.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "keld/DefaultMessages.h"
-#include "keld/Project.h"
+#include "keld/project/DefaultMessages.h"
+#include "keld/project/Project.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "keld/SetupFace.h"
-#include "keld/ResourceTree.h"
-#include "keld/VersionResource.h"
+#include "keld/pe/SetupFace.h"
+#include "keld/pe/ResourceTree.h"
+#include "keld/pe/VersionResource.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "keld/SourcePattern.h"
-#include "keld/PathText.h"
+#include "keld/project/SourcePattern.h"
+#include "keld/seam/PathText.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>

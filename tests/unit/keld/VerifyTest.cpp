@@ -1,9 +1,9 @@
 #include "core/ByteBuffer.h"
 #include "format/ArchiveLayout.h"
-#include "keld/Build.h"
-#include "keld/Files.h"
-#include "keld/SettingsWriter.h"
-#include "keld/VerifyArchive.h"
+#include "keld/archive/SettingsWriter.h"
+#include "keld/commands/Build.h"
+#include "keld/commands/VerifyArchive.h"
+#include "keld/seam/Files.h"
 #include "tests/unit/keld/ProjectTestFolder.h"
 
 #include <gtest/gtest.h>
