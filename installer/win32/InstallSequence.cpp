@@ -33,6 +33,7 @@
 #include "program/win32/Program.h"
 #include "ui/DisplaySettings.h"
 #include "ui/win32/BackgroundWindow.h"
+#include "ui/win32/DialogControls.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/PackedDibFile.h"
 #include "ui/win32/Progress.h"
@@ -41,8 +42,6 @@
 #include <windows.h>
 
 namespace {
-
-constexpr int kDialogOk = 1001;
 
 InstallSettings& settings() {
     return installSettings();
@@ -69,7 +68,7 @@ void showPages(int firstMessage, const Array<String>& texts, int (*show)(const c
     for (const String& text : pages) {
         if (text.isBlank())
             continue;
-        if (show(pageText(text).c_str()) != kDialogOk)
+        if (show(pageText(text).c_str()) != IDC_ACCEPT)
             exitInstaller();
     }
 }
@@ -332,7 +331,7 @@ void runInstallation(File& installer, const CommandLine& commandLine) {
     // that Add/Remove Programs looks for in a folder of its own.
     makeAbsolute(state.installDir, currentDirectory().c_str());
 
-    if (s.languages.count() > 1 && !program.automaticMode && chooseLanguage() != kDialogOk)
+    if (s.languages.count() > 1 && !program.automaticMode && chooseLanguage() != IDC_ACCEPT)
         exitInstaller();
     displaySettings().displayTitle = message(0);
     invalidateBackgroundWindow();

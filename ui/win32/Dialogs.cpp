@@ -5,18 +5,12 @@
 #include "ui/DisplaySettings.h"
 #include "ui/LanguageChoice.h"
 #include "ui/win32/BackgroundWindow.h"
+#include "ui/win32/DialogControls.h"
 
 #include <shlobj.h>
 
 namespace {
 
-constexpr int kOk = 1001;
-constexpr int kCancel = 1003;
-constexpr int kPageText = 1005;
-constexpr int kHeading = 1009;
-constexpr int kBrowse = 1013;
-constexpr int kDirectoryEdit = 1015;
-constexpr int kLanguageList = 1017;
 constexpr int kMaxTypedPath = 259;
 
 HWND gLanguageList = nullptr;
@@ -24,9 +18,9 @@ HWND gLanguageList = nullptr;
 void setTexts(HWND dialog, int title, int heading, int ok, int cancel) {
     setWindowText(dialog, message(title).c_str());
     if (heading >= 0)
-        setItemMessage(dialog, kHeading, heading);
-    setItemMessage(dialog, kOk, ok);
-    setItemMessage(dialog, kCancel, cancel);
+        setItemMessage(dialog, IDC_HEADING, heading);
+    setItemMessage(dialog, IDC_ACCEPT, ok);
+    setItemMessage(dialog, IDC_CANCEL, cancel);
 }
 
 String windowText(HWND window) {
@@ -88,22 +82,22 @@ INT_PTR CALLBACK directoryProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) {
         centreWindow(dialog);
         setTexts(dialog, 24, 11, 48, 49);
-        setItemMessage(dialog, kBrowse, 52);
-        setItemText(dialog, kDirectoryEdit, gDirectory->c_str());
-        SendDlgItemMessageA(dialog, kDirectoryEdit, EM_LIMITTEXT, kMaxTypedPath, 0);
+        setItemMessage(dialog, IDC_BROWSE, 52);
+        setItemText(dialog, IDC_DIRECTORY_EDIT, gDirectory->c_str());
+        SendDlgItemMessageA(dialog, IDC_DIRECTORY_EDIT, EM_LIMITTEXT, kMaxTypedPath, 0);
         return TRUE;
     }
     if (msg != WM_COMMAND)
         return FALSE;
-    if (wParam == kOk) {
-        *gDirectory = windowText(GetDlgItem(dialog, kDirectoryEdit));
+    if (wParam == IDC_ACCEPT) {
+        *gDirectory = windowText(GetDlgItem(dialog, IDC_DIRECTORY_EDIT));
         EndDialog(dialog, 1);
-    } else if (wParam == kCancel) {
+    } else if (wParam == IDC_CANCEL) {
         EndDialog(dialog, 0);
-    } else if (wParam == kBrowse) {
+    } else if (wParam == IDC_BROWSE) {
         String chosen;
-        if (browseForFolder(dialog, windowText(GetDlgItem(dialog, kDirectoryEdit)), chosen))
-            setItemText(dialog, kDirectoryEdit, chosen.c_str());
+        if (browseForFolder(dialog, windowText(GetDlgItem(dialog, IDC_DIRECTORY_EDIT)), chosen))
+            setItemText(dialog, IDC_DIRECTORY_EDIT, chosen.c_str());
     } else {
         return FALSE;
     }
@@ -113,8 +107,8 @@ INT_PTR CALLBACK directoryProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
 void applyLanguage(HWND dialog) {
     if (!installSettings().has(KeepDisplayTitle))
         displaySettings().displayTitle = message(0);
-    setItemMessage(dialog, kOk, 48);
-    setItemMessage(dialog, kCancel, 49);
+    setItemMessage(dialog, IDC_ACCEPT, 48);
+    setItemMessage(dialog, IDC_CANCEL, 49);
     invalidateBackgroundWindow();
 }
 
@@ -126,7 +120,7 @@ INT_PTR CALLBACK languageProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     InstallSettings& settings = installSettings();
     const int count = settings.languages.count();
     if (msg == WM_INITDIALOG) {
-        gLanguageList = GetDlgItem(dialog, kLanguageList);
+        gLanguageList = GetDlgItem(dialog, IDC_LANGUAGE_LIST);
         for (const String& name : settings.languages)
             SendMessageA(gLanguageList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         char locale[255] = {};
@@ -142,7 +136,7 @@ INT_PTR CALLBACK languageProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
         return FALSE;
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (id == kLanguageList && code == LBN_SELCHANGE) {
+    if (id == IDC_LANGUAGE_LIST && code == LBN_SELCHANGE) {
         const int selected = listSelection();
         if (selected >= 0 && selected < count) {
             settings.currentLanguage = selected;
@@ -150,14 +144,14 @@ INT_PTR CALLBACK languageProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
         }
         return TRUE;
     }
-    if (id == kOk || (id == kLanguageList && code == LBN_DBLCLK)) {
+    if (id == IDC_ACCEPT || (id == IDC_LANGUAGE_LIST && code == LBN_DBLCLK)) {
         const int selected = listSelection();
         settings.currentLanguage = selected < 0 ? 0 : selected >= count ? count - 1 : selected;
-        EndDialog(dialog, kOk);
+        EndDialog(dialog, IDC_ACCEPT);
         return TRUE;
     }
-    if (id == kCancel) {
-        EndDialog(dialog, kCancel);
+    if (id == IDC_CANCEL) {
+        EndDialog(dialog, IDC_CANCEL);
         return TRUE;
     }
     return FALSE;
@@ -173,12 +167,12 @@ const PageTexts* gPage = nullptr;
 
 INT_PTR CALLBACK pageProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
-        setItemText(dialog, kPageText, reinterpret_cast<const char*>(lParam));
+        setItemText(dialog, IDC_PAGE_TEXT, reinterpret_cast<const char*>(lParam));
         setTexts(dialog, gPage->title, gPage->heading, gPage->ok, gPage->cancel);
         centreWindow(dialog);
         return TRUE;
     }
-    if (msg == WM_COMMAND && (LOWORD(wParam) == kOk || LOWORD(wParam) == kCancel)) {
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDC_ACCEPT || LOWORD(wParam) == IDC_CANCEL)) {
         EndDialog(dialog, LOWORD(wParam));
         return TRUE;
     }

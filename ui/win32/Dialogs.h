@@ -15,10 +15,10 @@ void centreWindow(HWND window);
 // the edited path), false for Cancel.
 bool chooseDirectory(String& directory);
 
-// 1001 (OK) or 1003 (Cancel); sets the current language, and with it the
-// title and the background, as the selection moves.
+// IDC_ACCEPT (OK) or IDC_CANCEL (Cancel; ui/win32/DialogControls.h); sets the current language, and
+// with it the title and the background, as the selection moves.
 int chooseLanguage();
 
-// 1001 or 1003; the text is shown read-only.
+// IDC_ACCEPT or IDC_CANCEL; the text is shown read-only.
 int showLicencePage(const char* text);
 int showReadmePage(const char* text);

@@ -3,16 +3,12 @@
 #include "platform/DynamicLibrary.h"
 #include "program/InstallSettings.h"
 #include "program/win32/Program.h"
+#include "ui/win32/DialogControls.h"
 #include "ui/win32/Dialogs.h"
 
 #include <windows.h>
 
 namespace {
-
-constexpr int kTitleText = 1009;
-constexpr int kBarPlaceholder = 1007;
-constexpr int kStatusText = 1011;
-constexpr int kCancelButton = 1003;
 
 HWND gBar = nullptr;
 DWORD gStepMark = 0;
@@ -37,7 +33,7 @@ INT_PTR CALLBACK progressProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
         centreWindow(dialog);
         WINDOWPLACEMENT placement = {};
         placement.length = sizeof placement;
-        GetWindowPlacement(GetDlgItem(dialog, kBarPlaceholder), &placement);
+        GetWindowPlacement(GetDlgItem(dialog, IDC_PROGRESS_BAR), &placement);
         const RECT& r = placement.rcNormalPosition;
         gBar = CreateWindowExA(0, "msctls_progress32", nullptr, WS_CHILD | WS_VISIBLE, r.left - 1,
                                r.top - 1, r.right - r.left + 3, r.bottom - r.top + 3, dialog,
@@ -45,12 +41,12 @@ INT_PTR CALLBACK progressProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPara
         // The texts are in place before the dialog first shows, never blank.
         const bool uninstalling = programState().uninstallMode;
         setWindowText(dialog, message(uninstalling ? 55 : 54).c_str());
-        setItemMessage(dialog, kTitleText, uninstalling ? 71 : 39);
-        setItemMessage(dialog, kCancelButton, 49);
-        EnableWindow(GetDlgItem(dialog, kCancelButton), cancelAllowed());
+        setItemMessage(dialog, IDC_HEADING, uninstalling ? 71 : 39);
+        setItemMessage(dialog, IDC_CANCEL, 49);
+        EnableWindow(GetDlgItem(dialog, IDC_CANCEL), cancelAllowed());
         return TRUE;
     }
-    if (msg == WM_COMMAND && lParam != 0 && LOWORD(wParam) == kCancelButton &&
+    if (msg == WM_COMMAND && lParam != 0 && LOWORD(wParam) == IDC_CANCEL &&
         !installSettings().has(NoCancel)) {
         confirmCancel();
         return TRUE;
@@ -82,7 +78,7 @@ void closeProgressDialog() {
 bool setStatusText(const String& text) {
     HWND dialog = programState().progressDialog;
     if (dialog) {
-        setItemText(dialog, kStatusText, text.c_str());
+        setItemText(dialog, IDC_STATUS_TEXT, text.c_str());
         UpdateWindow(dialog);
     }
     return pumpMessages();
