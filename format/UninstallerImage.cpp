@@ -7,6 +7,12 @@
 
 namespace {
 
+// Where the archive's data end in the file, in 64 bits: a damaged size may
+// carry it past 4 GB.
+uint64_t archiveEnd(const ArchiveSection& section) {
+    return uint64_t(section.pointerToRawData) + section.sizeOfRawData;
+}
+
 void lowerField(String& image, int64_t offset, uint32_t amount) {
     if (offset < 0 || offset + 4 > image.length())
         return;
@@ -35,10 +41,8 @@ void removeSectionEntry(String& image, const ArchiveSection& section) {
         const auto pointerAt = static_cast<int32_t>(to + kSectionPointerToRawData);
         const auto pointer = static_cast<uint32_t>(getInt32At(image, pointerAt));
         // Sections without data in the file (pointer 0) and sections before
-        // the archive keep their place (tested without adding the archive's
-        // place and size, which a damaged size could carry past 4 GB).
-        if (pointer >= section.sizeOfRawData &&
-            pointer - section.sizeOfRawData >= section.pointerToRawData)
+        // the archive keep their place.
+        if (uint64_t(pointer) >= archiveEnd(section))
             setInt32At(image, pointerAt, pointer - section.sizeOfRawData);
     }
 }
@@ -56,9 +60,8 @@ void dropSignature(String& image, const ArchiveSection& section) {
             uint32_t(kCertificateDirectory))
         return;
     const auto offset = static_cast<uint32_t>(getInt32At(image, static_cast<int32_t>(entry)));
-    // Not after the archive: no signature of this file. Tested without adding
-    // the archive's place and size, which a damaged size could carry past 4 GB.
-    if (offset < section.sizeOfRawData || offset - section.sizeOfRawData < section.pointerToRawData)
+    // Not after the archive: no signature of this file.
+    if (uint64_t(offset) < archiveEnd(section))
         return;
     const uint32_t at = offset - section.sizeOfRawData;
     if (at < uint32_t(image.length()))

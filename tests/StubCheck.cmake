@@ -2,7 +2,10 @@
 #  - an instruction past the i486 (a 486, Pentium, K6 or Cyrix stops on it);
 #  - an imported DLL or function missing from the reviewed list of what
 #    Windows 95 as shipped exports (Win95Imports.txt): only system-directory
-#    DLLs, so none can be planted beside the installer, and nothing newer.
+#    DLLs, so none can be planted beside the installer, and nothing newer;
+# and when it breaks a rule of its size:
+#  - writable data with a starting value: a section of its own, 512 bytes of
+#    file for a few variables. Variables start at zero (.bss) or are const.
 # Usage: cmake -DOBJDUMP=... -DEXE=... -DIMPORTS=Win95Imports.txt -P StubCheck.cmake
 foreach(variable OBJDUMP EXE IMPORTS)
     if(NOT ${variable})
@@ -63,8 +66,22 @@ if(count GREATER 0)
     list(APPEND problems "${count} instructions past the i486, among them:\n    ${shown}")
 endif()
 
+execute_process(COMMAND ${OBJDUMP} -h ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump -h failed on ${EXE}")
+endif()
+set(size_problems "")
+if(headers MATCHES "\n +[0-9]+ \\.data ")
+    list(APPEND size_problems "a .data section: a variable with a starting value other than zero")
+endif()
+
 if(problems)
     string(REPLACE ";" "\n  " problems "${problems}")
     message(FATAL_ERROR "${name} would not run on every PC:\n  ${problems}")
 endif()
-message(STATUS "${name}: ${imports} imports, all reviewed; no instruction past the i486")
+if(size_problems)
+    string(REPLACE ";" "\n  " size_problems "${size_problems}")
+    message(FATAL_ERROR "${name} breaks a rule of its size:\n  ${size_problems}")
+endif()
+message(STATUS "${name}: ${imports} imports, all reviewed; no instruction past the i486; "
+    "no writable data with a starting value")
