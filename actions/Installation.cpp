@@ -1,15 +1,12 @@
 #include "actions/Installation.h"
 
 #include "core/Path.h"
+#include "core/ProcessWide.h"
 #include "program/InstallSettings.h"
 
-#include <new>
-
-// Never destroyed, as installSettings(): nothing to undo at exit.
 Installation& installation() {
-    alignas(Installation) static unsigned char room[sizeof(Installation)];
-    static Installation* state = new (room) Installation();
-    return *state;
+    static ProcessWide<Installation> state;
+    return state.get();
 }
 
 void Installation::recordForUninstall(const String& path, bool isDirectory) {

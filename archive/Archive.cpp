@@ -1,12 +1,12 @@
 #include "archive/Archive.h"
 
-// Made on first use: a static object would be written into varnoke.exe's
-// writable data (the section's slot starts at -1), a section of its own.
+#include "core/ProcessWide.h"
+
+// The section's slot starts at -1: a static ArchiveState would need a
+// writable data section of its own.
 ArchiveState& archiveState() {
-    static ArchiveState* state;
-    if (!state)
-        state = new ArchiveState;
-    return *state;
+    static ProcessWide<ArchiveState> state;
+    return state.get();
 }
 
 int64_t loadedSectionLength(const ArchiveSection& section, uint32_t sizeOfImage) {

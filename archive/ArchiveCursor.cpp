@@ -1,10 +1,12 @@
 #include "archive/ArchiveCursor.h"
 
+#include "core/ProcessWide.h"
+
 #include <cstring>
 
 ArchiveCursor& archiveCursor() {
-    static ArchiveCursor cursor;
-    return cursor;
+    static ProcessWide<ArchiveCursor> cursor;
+    return cursor.get();
 }
 
 void ArchiveCursor::set(const uint8_t* bytes, int64_t length) {

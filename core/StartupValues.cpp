@@ -1,10 +1,11 @@
 #include "core/StartupValues.h"
 
 #include "core/Path.h"
+#include "core/ProcessWide.h"
 
 StartupValues& startupValues() {
-    static StartupValues values;
-    return values;
+    static ProcessWide<StartupValues> values;
+    return values.get();
 }
 
 void deriveInstallerParts(StartupValues& values) {

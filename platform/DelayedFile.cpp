@@ -1,6 +1,7 @@
 #include "platform/DelayedFile.h"
 
 #include "core/Path.h"
+#include "core/ProcessWide.h"
 #include "platform/Attributes.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/KnownFolders.h"
@@ -15,13 +16,13 @@ using MoveFileExFunction = BOOL WINAPI(const char*, const char*, DWORD);
 
 // Windows 95 has no working MoveFileExA, so it is looked up rather than imported.
 MoveFileExFunction* moveFileEx() {
-    static DynamicLibrary kernel;
+    static ProcessWide<DynamicLibrary> kernel;
     static MoveFileExFunction* function = nullptr;
     static bool looked = false;
     if (!looked) {
         looked = true;
-        if (kernel.load(kKernelLibrary))
-            kernel.entry("MoveFileExA", function);
+        if (kernel.get().load(kKernelLibrary))
+            kernel.get().entry("MoveFileExA", function);
     }
     return function;
 }

@@ -1,5 +1,6 @@
 #include "platform/FileVersion.h"
 
+#include "core/ProcessWide.h"
 #include "platform/DynamicLibrary.h"
 
 #include <windows.h>
@@ -32,8 +33,8 @@ struct VersionLibrary {
 };
 
 VersionLibrary& versionLibrary() {
-    static VersionLibrary library;
-    return library;
+    static ProcessWide<VersionLibrary> library;
+    return library.get();
 }
 
 // The bytes a query answers, kept within the block.

@@ -1,6 +1,8 @@
 // Where the folder lookups get their answers: the start-up values, the
 // shell's registry values and the shell's own function.
 #include "core/Path.h"
+
+#include "core/ProcessWide.h"
 #include "core/StartupValues.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/KnownFolders.h"
@@ -38,8 +40,8 @@ struct ShellLibrary {
 };
 
 ShellLibrary& shellLibrary() {
-    static ShellLibrary library;
-    return library;
+    static ProcessWide<ShellLibrary> library;
+    return library.get();
 }
 
 bool (*gLookup)(int, String&) = nullptr;

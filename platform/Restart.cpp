@@ -1,5 +1,6 @@
 #include "platform/Restart.h"
 
+#include "core/ProcessWide.h"
 #include "platform/DynamicLibrary.h"
 
 #include <windows.h>
@@ -35,7 +36,8 @@ struct TokenCalls {
 } // namespace
 
 void setPrivilege(const char* name, bool enable) {
-    static TokenCalls calls;
+    static ProcessWide<TokenCalls> tokenCalls;
+    TokenCalls& calls = tokenCalls.get();
     if (!calls.complete)
         return;
     HANDLE token = nullptr;

@@ -1,5 +1,7 @@
 #include "program/InstallSettings.h"
 
+#include "core/ProcessWide.h"
+
 #include <new>
 
 InstallSettings::InstallSettings() = default;
@@ -11,10 +13,7 @@ void InstallSettings::reset() {
     new (this) InstallSettings();
 }
 
-// Never destroyed: the process ends in ExitProcess, and a destructor run at
-// exit would free nothing the system does not, at the cost of its code.
 InstallSettings& installSettings() {
-    alignas(InstallSettings) static unsigned char room[sizeof(InstallSettings)];
-    static InstallSettings* settings = new (room) InstallSettings();
-    return *settings;
+    static ProcessWide<InstallSettings> settings;
+    return settings.get();
 }

@@ -1,10 +1,11 @@
 #include "ui/DisplaySettings.h"
 
+#include "core/ProcessWide.h"
 #include "program/InstallSettings.h"
 
 DisplaySettings& displaySettings() {
-    static DisplaySettings settings;
-    return settings;
+    static ProcessWide<DisplaySettings> settings;
+    return settings.get();
 }
 
 void takeWindowSettings(const InstallSettings& settings, DisplaySettings& display) {

@@ -3,6 +3,7 @@
 #include "actions/Installation.h"
 #include "actions/win32/ComResult.h"
 #include "core/Path.h"
+#include "core/ProcessWide.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ErrorText.h"
 
@@ -27,8 +28,8 @@ struct TypeLibraryFunctions {
 };
 
 TypeLibraryFunctions& oleAutomation() {
-    static TypeLibraryFunctions functions;
-    return functions;
+    static ProcessWide<TypeLibraryFunctions> functions;
+    return functions.get();
 }
 
 template <class Function> Function* lookUp(const char* name, void*& pointer) {

@@ -1,6 +1,7 @@
 #include "program/win32/Program.h"
 
 #include "core/Fatal.h"
+#include "core/ProcessWide.h"
 #include "core/StartupValues.h"
 #include "program/InstallSettings.h"
 #include "program/MessageTable.h"
@@ -22,8 +23,8 @@ const char kCorruptText[] =
 } // namespace
 
 ProgramState& programState() {
-    static ProgramState state;
-    return state;
+    static ProcessWide<ProgramState> state;
+    return state.get();
 }
 
 String message(int id) {

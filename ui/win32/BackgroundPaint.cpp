@@ -1,5 +1,6 @@
 #include "ui/win32/BackgroundPaint.h"
 
+#include "core/ProcessWide.h"
 #include "platform/DynamicLibrary.h"
 #include "ui/GradientBands.h"
 #include "ui/win32/PackedDibFile.h"
@@ -51,12 +52,12 @@ HFONT createTitleFont(int height, const String& face) {
 
 GradientFillFunction systemGradientFill() {
     static bool looked = false;
-    static DynamicLibrary library;
+    static ProcessWide<DynamicLibrary> library;
     static GradientFillFunction gradientFill = nullptr;
     if (!looked) {
         looked = true;
-        if (library.load("msimg32.dll"))
-            library.entry("GradientFill", gradientFill);
+        if (library.get().load("msimg32.dll"))
+            library.get().entry("GradientFill", gradientFill);
     }
     return gradientFill;
 }

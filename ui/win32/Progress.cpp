@@ -1,5 +1,6 @@
 #include "ui/win32/Progress.h"
 
+#include "core/ProcessWide.h"
 #include "platform/DynamicLibrary.h"
 #include "program/InstallSettings.h"
 #include "program/win32/Program.h"
@@ -20,7 +21,8 @@ bool cancelAllowed() {
 // The bar's window class comes with the common controls, loaded from the
 // system directory only.
 void loadCommonControls() {
-    static DynamicLibrary controls;
+    static ProcessWide<DynamicLibrary> library;
+    DynamicLibrary& controls = library.get();
     if (controls.isLoaded() || !controls.load("comctl32.dll"))
         return;
     void(WINAPI * init)() = nullptr;
