@@ -3,9 +3,27 @@
 // strings (Array<String>): indexed access, insertion and removal anywhere,
 // swap, move, rotation and sorting. ArrayCore does the work once for every
 // element type and is the engine of its Sequence; Array adds the typed casts.
+//
+// How the containers fit, typed faces above, the work done once below:
+//
+//   Array<T>      List<T>      HashTable<V,K>   Stack<T>       typed faces
+//      |  \          |              |            (over an Array)
+//      |   Sequence<T>  (core/Sequence.h): walking, first/last, append,
+//      |        |        take, rotate for any kind, by an Iterator
+//      |   SequenceEngine: an Array's is its ArrayCore, called directly;
+//      |        |          a List or HashTable is its own SequenceCore
+//   ArrayCore (core/ArrayCore.h): the sequence operations over raw storage
+//      |
+//   VectorCore (core/VectorCore.h): count, spare room, insert, remove, sort
+//      |                            (Vector<T> is its typed face too)
+//   ElementOps (core/ElementOps.h): how to make, copy, move and end a T
+//
+// An operation every kind has goes into Sequence<T> and, through
+// sequence_engine (core/Sequence.cpp), into ArrayCore and SequenceCore; one
+// that only an Array has goes into Array<T> and ArrayCore or VectorCore.
 
 #include "core/ArrayCore.h"
-#include "core/Iterator.h"
+#include "core/Sequence.h"
 #include "core/Sort.h"
 #include "core/TypeName.h"
 #include "core/Vector.h"

@@ -4,7 +4,7 @@
 // rotation. It is the engine of every Array's Sequence, whatever the element
 // type, called directly rather than through a table.
 
-#include "core/Iterator.h"
+#include "core/Sequence.h"
 #include "core/VectorCore.h"
 
 class ArrayCore final : public VectorCore, public SequenceEngine {

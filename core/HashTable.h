@@ -7,7 +7,7 @@
 
 #include "core/ByteBuffer.h"
 #include "core/Fatal.h"
-#include "core/Iterator.h"
+#include "core/Sequence.h"
 #include "core/List.h"
 #include "core/Random.h"
 #include "core/String.h"

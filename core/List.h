@@ -2,7 +2,7 @@
 // A doubly linked list: each element sits in a node of its own, so elements
 // never move while others come and go. The chains of a HashTable are Lists.
 
-#include "core/Iterator.h"
+#include "core/Sequence.h"
 #include "core/Random.h"
 #include "core/Vector.h"
 

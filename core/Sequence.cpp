@@ -1,5 +1,6 @@
+#include "core/Sequence.h"
+
 #include "core/ArrayCore.h"
-#include "core/Iterator.h"
 
 // Each function is its own section, so a program links only the operations it
 // calls, and through them only the array operations it uses.
