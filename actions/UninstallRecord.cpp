@@ -111,3 +111,20 @@ UninstallRecord readUninstallRecord(const String& text) {
         readAssociations(text, associations + int(sizeof kAssociationsHeading) - 1, record);
     return record;
 }
+
+String uninstallDataText(const String& uninstallList, const Array<String>& strings,
+                         const String& associations) {
+    String text = uninstallList;
+    text += "\r\n\r\n[Strings]\r\n";
+    for (int i = 0; i < kUninstallStringCount; ++i) {
+        text.appendFormat("~%d\r\n", kUninstallStringIds[i]);
+        if (const String* s = strings.tryAt(i))
+            text += *s;
+        text += "\r\n";
+    }
+    if (!associations.isEmpty()) {
+        text += "\r\n\r\n[Associations]\r\n";
+        text += associations;
+    }
+    return text;
+}

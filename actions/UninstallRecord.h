@@ -1,8 +1,8 @@
 #pragma once
-// Uninstall.DAT as the uninstaller reads it back: the file list before
-// "[Strings]", the messages after it, and the "[Associations]" lines whose
-// keys the removal undoes. The file may have lain on disk for years, so any
-// bytes read as something, and the lines examined are bounded.
+// Uninstall.DAT as the installation writes it and the uninstaller reads it
+// back: the file list before "[Strings]", the messages after it, and the
+// "[Associations]" lines whose keys the removal undoes. The file may have lain on disk for years,
+// so any bytes read as something, and the lines examined are bounded.
 
 #include "core/Array.h"
 #include "core/String.h"
@@ -10,6 +10,19 @@
 #include "program/MessageTable.h"
 
 #include <cstdint>
+
+inline constexpr char kUninstallDataName[] = "Uninstall.DAT";
+
+// The messages the uninstaller needs, in the order they are stored.
+alignas(4) inline constexpr int kUninstallStringIds[] = {10, 15, 20, 30, 34, 35, 39, 49, 53, 55,
+                                                         56, 57, 58, 59, 67, 68, 69, 70, 71};
+inline constexpr int kUninstallStringCount =
+    int(sizeof kUninstallStringIds / sizeof kUninstallStringIds[0]);
+
+// Uninstall.DAT: the list, the [Strings] (texts in kUninstallStringIds order),
+// and [Associations] when there are any.
+String uninstallDataText(const String& uninstallList, const Array<String>& strings,
+                         const String& associations);
 
 // At most this many lines of the strings part are read for an id, and of the
 // associations part at all.

@@ -4,7 +4,7 @@
 // messages, the unread association lines) must read back the same, so that
 // a second run works on what the first one kept.
 
-#include "actions/InstallRecords.h"
+
 #include "actions/UninstallRecord.h"
 #include "core/String.h"
 

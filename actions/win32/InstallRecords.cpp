@@ -1,7 +1,9 @@
 #include "actions/win32/InstallRecords.h"
 
-#include "actions/InstallRecords.h"
+#include "actions/InstallLog.h"
 #include "actions/Installation.h"
+#include "actions/UninstallEntry.h"
+#include "actions/UninstallRecord.h"
 #include "actions/win32/Batch.h"
 #include "core/DateTime.h"
 #include "core/Number.h"

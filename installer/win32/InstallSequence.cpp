@@ -1,7 +1,7 @@
 #include "installer/win32/InstallSequence.h"
 
-#include "actions/InstallRecords.h"
 #include "actions/Installation.h"
+#include "actions/UninstallEntry.h"
 #include "actions/UninstallRecord.h"
 #include "actions/win32/Associations.h"
 #include "actions/win32/Batch.h"

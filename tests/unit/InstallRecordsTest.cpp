@@ -1,4 +1,6 @@
-#include "actions/InstallRecords.h"
+#include "actions/InstallLog.h"
+#include "actions/UninstallEntry.h"
+#include "actions/UninstallRecord.h"
 
 #include <gtest/gtest.h>
 

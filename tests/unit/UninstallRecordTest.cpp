@@ -1,5 +1,5 @@
 #include "actions/UninstallRecord.h"
-#include "actions/InstallRecords.h"
+
 #include "actions/ShellNames.h"
 
 #include <gtest/gtest.h>

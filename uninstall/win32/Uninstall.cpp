@@ -1,7 +1,7 @@
 #include "uninstall/win32/Uninstall.h"
 
-#include "actions/InstallRecords.h"
 #include "actions/Installation.h"
+#include "actions/UninstallEntry.h"
 #include "actions/UninstallRecord.h"
 #include "actions/win32/Batch.h"
 #include "actions/win32/InstallRecords.h"

@@ -1,7 +1,7 @@
 #include "FileScratch.h"
 
-#include "actions/InstallRecords.h"
 #include "actions/Installation.h"
+#include "actions/UninstallEntry.h"
 #include "actions/win32/InstallRecords.h"
 #include "core/Path.h"
 #include "platform/Registry.h"

@@ -1,7 +1,7 @@
 #include "ShellScratch.h"
 
-#include "actions/InstallRecords.h"
 #include "actions/SharedFilesText.h"
+#include "actions/UninstallEntry.h"
 #include "actions/UninstallRecord.h"
 #include "actions/win32/Placement.h"
 #include "core/Sha256.h"

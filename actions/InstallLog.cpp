@@ -1,7 +1,6 @@
-#include "actions/InstallRecords.h"
+#include "actions/InstallLog.h"
 
 #include "core/Path.h"
-#include "core/StringParse.h"
 #include "format/ArchiveLayout.h"
 
 String installLogHeadText(const InstallLogHead& head) {
@@ -26,47 +25,6 @@ String installLogBlock(const InstallLogHead& head, const String& installLog, con
     }
     block += report;
     return block;
-}
-
-String uninstallDataText(const String& uninstallList, const Array<String>& strings,
-                         const String& associations) {
-    String text = uninstallList;
-    text += "\r\n\r\n[Strings]\r\n";
-    for (int i = 0; i < kUninstallStringCount; ++i) {
-        text.appendFormat("~%d\r\n", kUninstallStringIds[i]);
-        if (const String* s = strings.tryAt(i))
-            text += *s;
-        text += "\r\n";
-    }
-    if (!associations.isEmpty()) {
-        text += "\r\n\r\n[Associations]\r\n";
-        text += associations;
-    }
-    return text;
-}
-
-bool hasVersionNumbers(const String& displayVersion) {
-    return displayVersion.findChar('.') >= 0;
-}
-
-int32_t versionMajor(const String& displayVersion) {
-    return toInt(displayVersion);
-}
-
-int32_t versionMinor(const String& displayVersion) {
-    int pos = displayVersion.findChar('.') + 1;
-    return parseIntAt(displayVersion, pos);
-}
-
-String quotedCommandLine(const String& program, const String& arguments) {
-    String line = "\"";
-    line += program;
-    line += '"';
-    if (!arguments.isEmpty()) {
-        line += ' ';
-        line += arguments;
-    }
-    return line;
 }
 
 String unwrittenLogReport(const String& report, const String& logPath, const String& error) {
