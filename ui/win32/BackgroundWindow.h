@@ -1,6 +1,6 @@
 #pragma once
 // The borderless window behind every dialog: it covers the work area (or the
-// whole screen, maximised), paints the display settings (installer/
+// whole screen, maximised), paints the display settings (ui/
 // DisplaySettings.h), carries the taskbar text and owns the dialogs and
 // boxes while there is no progress dialog. It lives in
 // programState().backgroundWindow until exitInstaller destroys it.
