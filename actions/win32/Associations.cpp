@@ -1,9 +1,9 @@
 #include "actions/win32/Associations.h"
 
+#include "actions/Associations.h"
 #include "actions/Installation.h"
-#include "actions/ShellNames.h"
 #include "actions/UninstallRecord.h"
-#include "actions/win32/Batch.h"
+#include "actions/win32/PathVariables.h"
 #include "actions/win32/ShellNotify.h"
 #include "platform/Registry.h"
 #include "program/InstallSettings.h"

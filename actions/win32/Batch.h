@@ -1,24 +1,9 @@
 #pragma once
-// The path variables with the target machine's values, the batch files that
-// run the product's own commands, and the install directory on the PATH of
-// autoexec.bat.
+// The batch files that run the product's own commands, with the path
+// variables set, and the install directory on the PATH of autoexec.bat.
 
-#include "actions/PathVariables.h"
 #include "core/String.h"
 #include "platform/File.h"
-
-// Looks each value up when asked: the folders as the registry says now, the
-// installation's directories, the installer's own place.
-class MachinePathVariables : public PathVariableSource {
-public:
-    String value(PathVariable variable) const override;
-};
-
-// Every value, for the batch file's SET lines.
-PathVariableValues currentPathVariables();
-
-// Replaces the path variables of text with the machine's values.
-void expandPathVariables(String& text);
 
 // Writes the commands with their SET lines to "KELDBAT.BAT" in directory, runs
 // it through the command processor, waits for it while the windows keep

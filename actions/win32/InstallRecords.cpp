@@ -4,7 +4,7 @@
 #include "actions/Installation.h"
 #include "actions/UninstallEntry.h"
 #include "actions/UninstallRecord.h"
-#include "actions/win32/Batch.h"
+#include "actions/win32/PathVariables.h"
 #include "core/DateTime.h"
 #include "core/Number.h"
 #include "core/Path.h"

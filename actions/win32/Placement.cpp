@@ -2,7 +2,7 @@
 
 #include "actions/Installation.h"
 #include "actions/Placement.h"
-#include "actions/win32/Batch.h"
+#include "actions/win32/PathVariables.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveCursor.h"
 #include "core/Path.h"

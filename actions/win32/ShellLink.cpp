@@ -1,6 +1,6 @@
 #include "actions/win32/ShellLink.h"
 
-#include "actions/ShellNames.h"
+#include "actions/ShellLink.h"
 #include "actions/win32/ComResult.h"
 #include "core/Path.h"
 #include "platform/Directory.h"

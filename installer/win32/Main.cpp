@@ -1,6 +1,6 @@
 // The installer's entry point: start-up values, the command line, and the
 // choice between installing and uninstalling.
-#include "actions/win32/Batch.h"
+#include "actions/win32/PathVariables.h"
 #include "archive/Archive.h"
 #include "archive/SettingsReader.h"
 #include "archive/win32/ArchiveLoading.h"

@@ -1,6 +1,6 @@
 #include "actions/UninstallRecord.h"
 
-#include "actions/ShellNames.h"
+#include "actions/Associations.h"
 
 #include <gtest/gtest.h>
 

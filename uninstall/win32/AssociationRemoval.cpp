@@ -1,6 +1,6 @@
 #include "uninstall/win32/AssociationRemoval.h"
 
-#include "actions/ShellNames.h"
+#include "actions/Associations.h"
 #include "actions/UninstallRecord.h"
 #include "actions/win32/Associations.h"
 #include "actions/win32/ShellNotify.h"

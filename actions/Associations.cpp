@@ -1,11 +1,4 @@
-#include "actions/ShellNames.h"
-
-void addLinkExtension(String& path) {
-    const int length = path.length();
-    if (length >= 4 && String(path.c_str() + length - 4).compare(".lnk", false) == 0)
-        return;
-    path += ".LNK";
-}
+#include "actions/Associations.h"
 
 String associationBackupName(const String& productName) {
     String name = productName;

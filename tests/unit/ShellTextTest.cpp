@@ -1,4 +1,5 @@
-#include "actions/ShellNames.h"
+#include "actions/Associations.h"
+#include "actions/ShellLink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,11 @@
 #pragma once
-// The names the shell integration makes up from the settings: shortcut file
-// names, association keys and the value that keeps what an association
-// replaced. Pure text rules, so they are tested on any host.
+// File associations as text: which apply, their keys, the value that keeps
+// what an association replaced, and the line each leaves in Uninstall.DAT.
+// Pure text rules, so they are tested on any host; actions/win32/
+// Associations.h writes the registry.
 
 #include "core/String.h"
 #include "format/SettingsLayout.h"
-
-// Appends ".LNK" unless the path already ends in ".lnk" in any letter case.
-void addLinkExtension(String& path);
 
 // The value under which an association keeps the value it replaces: the
 // product's name and " Backup", without backslashes, CR, LF and tabs (a
