@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The floors of the code: a folder may include only its own floor and those
 below, and portable code (a folder's root, keld outside its Win32 seam) no
-Win32 file nor system header. Prints each include that breaks a rule and
-exits 1; exits 0 when there is none.
+Win32 file nor system header; and each of the installer's libraries declares,
+in its folder's CMakeLists.txt, the libraries whose headers its files include
+(directly or through the libraries it declares). Prints each include that
+breaks a rule and exits 1; exits 0 when there is none.
 
     scripts/check-floors.py [ROOT]
 """
@@ -40,8 +42,64 @@ def is_win32(path):
     return parts[0] in WIN32_FOLDERS or 'win32' in parts[:-1]
 
 
+# The installer's libraries: varnoke_<folder>, and varnoke_<folder>_win32 for
+# a folder's win32/; core/ (with its seam), format/ and platform/ are one
+# library each.
+SINGLE_LIBRARY = ('core', 'format', 'platform')
+LIBRARY_FOLDERS = ('core', 'format', 'platform', 'program', 'ui', 'archive', 'actions',
+                   'uninstall', 'installer')
+LINK_CALL = re.compile(r'(varnoke_folder_library|target_link_libraries)\(\s*(\w+)([^)]*)\)', re.S)
+
+
+def library_of(path):
+    parts = path.split('/')
+    if parts[0] not in LIBRARY_FOLDERS:
+        return None
+    if 'win32' in parts[1:-1] and parts[0] not in SINGLE_LIBRARY:
+        return f'varnoke_{parts[0]}_win32'
+    return f'varnoke_{parts[0]}'
+
+
+def declared_links(root):
+    """Each library's declared links, read from its folder's CMakeLists.txt."""
+    links = {}
+    for folder in LIBRARY_FOLDERS:
+        lists = root / folder / 'CMakeLists.txt'
+        if not lists.is_file():
+            continue
+        text = re.sub(r'#[^\n]*', '', lists.read_text(encoding='utf-8'))
+        for call, name, rest in LINK_CALL.findall(text):
+            words = rest.split()
+            if call == 'target_link_libraries':
+                links.setdefault(name, set()).update(w for w in words if w.startswith('varnoke_'))
+                continue
+            section = None
+            portable, win32 = set(), {name}
+            for word in words:
+                if word in ('LINKS', 'WIN32_LINKS', 'PROGRAM_ONLY'):
+                    section = word
+                elif section == 'LINKS':
+                    portable.add(word)
+                elif section == 'WIN32_LINKS':
+                    win32.add(word)
+            links.setdefault(name, set()).update(portable)
+            links.setdefault(name + '_win32', set()).update(win32)
+    return links
+
+
+def reachable(links, library):
+    seen, stack = {library}, [library]
+    while stack:
+        for linked in links.get(stack.pop(), ()):
+            if linked not in seen:
+                seen.add(linked)
+                stack.append(linked)
+    return seen
+
+
 def problems(root):
     found = []
+    links = declared_links(root)
     for folder in FLOORS:
         base = root / folder
         if not base.is_dir():
@@ -71,6 +129,10 @@ def problems(root):
                                  f'{top}/ (floor {FLOORS[top]}) above it')
                 if portable and is_win32(included):
                     found.append(f'{where}: a portable file includes a Win32 one')
+                mine, theirs = library_of(name), library_of(included)
+                if (mine and theirs and links and theirs != mine and
+                        theirs not in reachable(links, mine)):
+                    found.append(f'{where}: {mine} does not declare {theirs} among its links')
     return found
 
 

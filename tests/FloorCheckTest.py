@@ -47,6 +47,39 @@ class FloorCheck(unittest.TestCase):
                 if refused:
                     self.assertIn(f'{source}:2:', result.stdout)
 
+    # (what ui/CMakeLists.txt declares, the include of ui/win32/Dialogs.cpp,
+    # whether the check must refuse it)
+    LINK_CASES = [
+        ('varnoke_folder_library(varnoke_ui LINKS varnoke_core\n'
+         '    WIN32_LINKS varnoke_platform)', '#include "program/InstallSettings.h"', True),
+        ('varnoke_folder_library(varnoke_ui LINKS varnoke_program varnoke_core\n'
+         '    WIN32_LINKS varnoke_platform)', '#include "program/InstallSettings.h"', False),
+        ('varnoke_folder_library(varnoke_ui LINKS varnoke_program\n'
+         '    WIN32_LINKS varnoke_platform)', '#include "program/win32/Program.h"', True),
+        ('varnoke_folder_library(varnoke_ui LINKS varnoke_program\n'
+         '    WIN32_LINKS varnoke_program_win32)', '#include "program/win32/Program.h"', False),
+        # Through a library it declares: program declares format.
+        ('varnoke_folder_library(varnoke_ui LINKS varnoke_program)', '#include "format/FileEntry.h"',
+         False),
+        ('# LINKS varnoke_format\nvarnoke_folder_library(varnoke_ui)', '#include "format/FileEntry.h"',
+         True),
+    ]
+
+    def test_each_library_declares_what_it_includes(self):
+        for declared, line, refused in self.LINK_CASES:
+            with self.subTest(declared=declared, line=line), tempfile.TemporaryDirectory() as tmp:
+                root = pathlib.Path(tmp)
+                for folder in ('program', 'ui/win32'):
+                    (root / folder).mkdir(parents=True)
+                (root / 'program' / 'CMakeLists.txt').write_text(
+                    'varnoke_folder_library(varnoke_program LINKS varnoke_format varnoke_core)\n')
+                (root / 'ui' / 'CMakeLists.txt').write_text(declared + '\n')
+                (root / 'ui' / 'win32' / 'Dialogs.cpp').write_text(f'{line}\n')
+                result = check(tmp)
+                self.assertEqual(result.returncode, 1 if refused else 0, result.stdout)
+                if refused:
+                    self.assertIn('among its links', result.stdout)
+
     def test_the_source_tree_keeps_its_floors(self):
         result = check(ROOT)
         self.assertEqual(result.returncode, 0, result.stdout)
