@@ -6,6 +6,7 @@
 #include "platform/DelayedFile.h"
 #include "platform/FileFinder.h"
 #include "platform/KnownFolders.h"
+#include "platform/Unlinked.h"
 
 #include <windows.h>
 
@@ -90,33 +91,53 @@ bool removeDirectory(const String& path) {
     return RemoveDirectoryA(directory.c_str());
 }
 
-bool removeDirectoryTree(const String& path) {
-    if (!mayRemoveTree(path))
-        return false;
+namespace {
+
+// What is below `path`, entry by entry. The listing gives names only: every
+// entry is opened for itself and goes only when the check finds it where its
+// path says, so a folder swapped for a link after the listing loses nothing
+// of what the link points to. A folder listed as a link is never entered.
+bool removeTreeContent(const String& path, PlaceCheck& check, DWORD& recorded) {
     FileFinder finder;
     FileInfo info;
-    if (!finder.findFirst(joinPath(path, String("*.*")), info))
+    if (!finder.findFirst(joinPath(path, String("*.*")), info)) {
+        recorded = GetLastError();
         return false;
-    DWORD recorded = 0;
+    }
     bool complete = true;
     do {
         if (info.isDotEntry())
             continue;
-        String entry = joinPath(path, info.name);
-        bool removed;
-        if (!info.isDirectory())
-            removed = deleteFile(entry, false);
-        else if (info.attributes & kAttributeReparsePoint)
-            removed = removeDirectory(entry);
-        else
-            removed = removeDirectoryTree(entry);
-        if (!removed) {
+        const String entry = joinPath(path, info.name);
+        callTreeWalkHook(entry);
+        if (info.isDirectory() && !(info.attributes & kAttributeReparsePoint) &&
+            !removeTreeContent(entry, check, recorded))
+            complete = false;
+        const Removal removal = removeUnlinked(entry, check);
+        if (removal != Removal::Removed && removal != Removal::Missing) {
             recorded = GetLastError();
             complete = false;
         }
     } while (finder.findNext(info));
-    finder.close();
-    bool removed = removeDirectory(path);
+    return complete;
+}
+
+} // namespace
+
+bool removeDirectoryTree(const String& path) {
+    if (!mayRemoveTree(path))
+        return false;
+    String root(path);
+    root.removeTrailingChar('\\');
+    // The folder itself is neither a link nor reached through one.
+    if (pathHasLink(root)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    PlaceCheck check;
+    DWORD recorded = 0;
+    const bool complete = removeTreeContent(root, check, recorded);
+    const bool removed = removeUnlinked(root, check) == Removal::Removed;
     if (recorded)
         SetLastError(recorded);
     return removed && complete;

@@ -3,6 +3,8 @@
 #include "core/Fatal.h"
 #include "core/Path.h"
 #include "core/StartupValues.h"
+#include "platform/OsVersion.h"
+#include "platform/Unlinked.h"
 
 #include <windows.h>
 
@@ -131,6 +133,13 @@ FileOpenResult File::open(const char* name, uint32_t flags, uint32_t attributes)
     }
 
     static const DWORD kDispositions[] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW, CREATE_ALWAYS};
+    const bool noLinks = (flags & NoLinks) && isNT();
+    if (noLinks) {
+        attributes |= FILE_FLAG_OPEN_REPARSE_POINT;
+        // To take back a file made where it does not belong.
+        if (disposition != OpenExisting)
+            access |= DELETE;
+    }
     int attempts = 0;
     HANDLE h;
     for (;;) {
@@ -150,6 +159,16 @@ FileOpenResult File::open(const char* name, uint32_t flags, uint32_t attributes)
             continue;
         }
         return openResultForError(error, write, name_.c_str());
+    }
+    if (noLinks) {
+        const bool made = disposition == CreateNew || GetLastError() != ERROR_ALREADY_EXISTS;
+        if (!isPlainFileAsNamed(h, name_)) {
+            if (made && disposition != OpenExisting)
+                deleteThroughHandle(h);
+            CloseHandle(h);
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FileAccessDenied;
+        }
     }
     handle_ = h;
     readAllowed_ = read;

@@ -24,6 +24,11 @@ enum FileOpenFlag : uint32_t {
     SeekToEnd = 0x400,
     ProbeOnly = 0x800,
     NoSharingRetry = 0x1000,
+    // The file itself, never through a link, and refused (FileAccessDenied)
+    // unless it lies where the path says and has no other name; a file the
+    // open made in the wrong place is removed again. For the records the
+    // installer keeps in the product's folder, where ordinary users may write.
+    NoLinks = 0x2000,
     TempInTempDir = 0x20000000,
     TempInDir = 0x40000000,
     TempBeside = 0x80000000,

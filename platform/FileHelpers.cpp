@@ -43,21 +43,22 @@ bool dropFile(File& file) {
 
 } // namespace
 
-bool writeFileWhole(const String& path, const void* data, int length, const TimeStamp* time) {
+bool writeFileWhole(const String& path, const void* data, int length, const TimeStamp* time,
+                    uint32_t openFlags) {
     if (data && length == kWholeText)
         length = static_cast<int>(std::strlen(static_cast<const char*>(data)));
     File file;
-    const FileOpenResult created = file.open(path.c_str(), CreateNew | NoRead);
+    const FileOpenResult created = file.open(path.c_str(), CreateNew | NoRead | openFlags);
     if (created == FileOpened)
         return writeAndStamp(file, data, length, time) || dropFile(file);
     if (created != FileExists)
         return false;
     // Fails as overwriting it would: in use, read-only, not a file.
-    if (file.open(path.c_str(), OpenExisting | NoRead) != FileOpened)
+    if (file.open(path.c_str(), OpenExisting | NoRead | openFlags) != FileOpened)
         return false;
     file.close();
     File copy;
-    if (copy.open(path.c_str(), TempBeside | NoRead) != FileOpened)
+    if (copy.open(path.c_str(), TempBeside | NoRead | openFlags) != FileOpened)
         return !copy.name().isEmpty() && dropFile(copy);
     if (!writeAndStamp(copy, data, length, time))
         return dropFile(copy);
@@ -71,7 +72,7 @@ bool writeFileWhole(const String& path, const void* data, int length, const Time
 }
 
 bool writeFile(const String& path, const void* data, int length) {
-    return writeFileWhole(path, data, length);
+    return writeFileWhole(path, data, length, nullptr, NoLinks);
 }
 
 bool writeFile(const String& path, const String& data) {
@@ -113,7 +114,8 @@ bool fileEquals(const String& path, const void* data, int length) {
 bool appendToFile(const String& path, const char* text, int mode) {
     if (path.isBlank())
         return false;
-    const uint32_t flags = SeekToEnd | ((mode & kAppendMustExist) ? OpenExisting : OpenAlways);
+    const uint32_t flags =
+        NoLinks | SeekToEnd | ((mode & kAppendMustExist) ? OpenExisting : OpenAlways);
     const int length = text ? static_cast<int>(std::strlen(text)) : 0;
     const bool existed = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     for (int attempt = 1;; ++attempt) {

@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include "core/StartupValues.h"
+#include "platform/DynamicLibrary.h"
 
 #include <windows.h>
 
@@ -16,6 +17,19 @@ bool dispatchMessages() {
 }
 
 bool (*gPump)(); // null: dispatchMessages; zero, so no writable data in varnoke.exe
+
+constexpr char kNoProgramsFromCurrentDirectory[] = "NoDefaultCurrentDirectoryInExePath";
+
+// Sets or removes a variable of the installer's own environment, which the
+// started process inherits. Looked up at run time: Windows 95's kernel is
+// not known to export it.
+void setOwnVariable(const char* name, const char* value) {
+    using SetVariable = BOOL(WINAPI*)(const char*, const char*);
+    DynamicLibrary kernel(kKernelLibrary);
+    void* entry = nullptr;
+    if (kernel.entryLazy("SetEnvironmentVariableA", entry))
+        reinterpret_cast<SetVariable>(entry)(name, value);
+}
 
 } // namespace
 
@@ -37,10 +51,15 @@ uint32_t runProcess(const String& commandLine, uint32_t options, const String& w
     ZeroMemory(&process, sizeof process);
     // CreateProcessA may write into the command line.
     String line(commandLine);
-    if (!CreateProcessA(nullptr, line.writablePointer(0), nullptr, nullptr, FALSE,
-                        NORMAL_PRIORITY_CLASS, nullptr,
-                        workingDirectory.isEmpty() ? nullptr : workingDirectory.c_str(), &startup,
-                        &process))
+    const bool guarded = (options & kRunNoProgramsFromWorkingDirectory) != 0;
+    if (guarded)
+        setOwnVariable(kNoProgramsFromCurrentDirectory, "1");
+    const BOOL started = CreateProcessA(
+        nullptr, line.writablePointer(0), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+        workingDirectory.isEmpty() ? nullptr : workingDirectory.c_str(), &startup, &process);
+    if (guarded)
+        setOwnVariable(kNoProgramsFromCurrentDirectory, nullptr);
+    if (!started)
         return kRunNotStarted;
     uint32_t result = kRunNoExitCode;
     if (options & kRunWait) {

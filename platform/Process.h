@@ -9,6 +9,11 @@
 inline constexpr uint32_t kRunWait = 0x1;           // wait for the process to end
 inline constexpr uint32_t kRunHidden = 0x10;        // hide its window
 inline constexpr uint32_t kRunPumpMessages = 0x100; // keep the windows alive while waiting
+// The command processor takes no program from the working directory unless a
+// command names it with a path (NoDefaultCurrentDirectoryInExePath in its
+// environment, which the command processors of Windows Vista and later
+// honour): the working directory may hold files an ordinary user put there.
+inline constexpr uint32_t kRunNoProgramsFromWorkingDirectory = 0x200;
 
 // Results of runProcess besides the exit code.
 inline constexpr uint32_t kRunNotStarted = 0x80000000;
