@@ -12,20 +12,27 @@ String batchPath(const String& path) {
 
 } // namespace
 
-String cleanupBatchText(const String& self, const String& installDir, const String& uninstallSubdir,
-                        const String& batchFile, const Array<String>& parents) {
-    String text;
-    if (!self.isEmpty()) {
-        const String program = batchPath(self);
-        text.appendFormat(":Repeat\r\ndel \"%s\"\r\nif exist \"%s\" goto Repeat\r\n",
-                          program.c_str(), program.c_str());
-    }
+Array<String> cleanupDirectories(const String& installDir, const String& uninstallSubdir,
+                                 const Array<String>& parents) {
+    Array<String> directories;
     if (!uninstallSubdir.isEmpty())
-        text.appendFormat("rd \"%s\"\r\n",
-                          batchPath(joinPath(installDir, uninstallSubdir)).c_str());
-    text.appendFormat("rd \"%s\"\r\n", batchPath(installDir).c_str());
+        directories.append(joinPath(installDir, uninstallSubdir));
+    directories.append(installDir);
     for (const String& parent : parents)
-        text.appendFormat("rd \"%s\"\r\n", batchPath(parent).c_str());
+        directories.append(parent);
+    return directories;
+}
+
+String cleanupBatchText(const String& program, const Array<String>& directories,
+                        const String& batchFile) {
+    String text;
+    if (!program.isEmpty()) {
+        const String escaped = batchPath(program);
+        text.appendFormat(":Repeat\r\ndel \"%s\"\r\nif exist \"%s\" goto Repeat\r\n",
+                          escaped.c_str(), escaped.c_str());
+    }
+    for (const String& directory : directories)
+        text.appendFormat("rd \"%s\"\r\n", batchPath(directory).c_str());
     text.appendFormat("del \"%s\"\r\n", batchPath(batchFile).c_str());
     return text;
 }

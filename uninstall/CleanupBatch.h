@@ -7,11 +7,16 @@
 #include "core/Array.h"
 #include "core/String.h"
 
-// The batch's text. An empty `self` leaves the uninstaller alone (it is not
-// the copy in the product's uninstall directory). "rd" removes only empty
-// directories: the uninstall and install directories, then `parents` in
-// their order (the install directory's parents that the installation made).
-// Percent signs in the paths are doubled, because the command processor
-// would read them as variables.
-String cleanupBatchText(const String& self, const String& installDir, const String& uninstallSubdir,
-                        const String& batchFile, const Array<String>& parents = {});
+// The directories the clean-up removes once empty, in this order: the
+// uninstall directory (when it is a subdirectory), the install directory,
+// then `parents` in their order (the install directory's parents that the
+// installation made).
+Array<String> cleanupDirectories(const String& installDir, const String& uninstallSubdir,
+                                 const Array<String>& parents = {});
+
+// The batch's text: it deletes `program` (none when empty), retrying until
+// the program has ended, then removes `directories` with "rd", which takes
+// only empty ones, and finally deletes itself. Percent signs in the paths
+// are doubled, because the command processor would read them as variables.
+String cleanupBatchText(const String& program, const Array<String>& directories,
+                        const String& batchFile);

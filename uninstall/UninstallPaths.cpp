@@ -146,13 +146,6 @@ Array<String> createdParentChain(const String& installDir, const String& created
     return chain;
 }
 
-bool isBelowAnyOf(const String& path, const Array<String>& places) {
-    for (const String& place : places)
-        if (!place.isBlank() && isBelowPath(path, place))
-            return true;
-    return false;
-}
-
 bool isUsableSubdir(const String& subdir) {
     if (subdir.isEmpty())
         return true;

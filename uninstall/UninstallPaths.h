@@ -44,8 +44,6 @@ bool isUsableInstallLocation(const String& installDir);
 Array<String> createdParentChain(const String& installDir, const String& createdFolder,
                                  const Array<String>& kept);
 
-// `path` lies strictly below one of `places` (blank ones ignored).
-bool isBelowAnyOf(const String& path, const Array<String>& places);
 bool isUsableSubdir(const String& subdir);
 
 // A key below "Software" that can be the product's: named in every component

@@ -41,31 +41,34 @@ bool createPrivateBatch(File& file, String& path) {
     return false;
 }
 
-void runBatch(const String& directory, bool hide, const String& commands, bool privateFile) {
+void runBatch(const String& directory, bool hide, const String& commands) {
     if (commands.isBlank())
         return;
     const String text = batchFileText(directory, commands, programState().automaticMode || hide,
                                       currentPathVariables());
     String path;
-    if (privateFile) {
-        File file;
-        if (!createPrivateBatch(file, path))
-            return;
-        const bool written = file.writeBlock(text.c_str(), text.length());
-        file.close();
-        if (!written) {
-            deleteFile(path, false);
-            return;
-        }
-    } else {
-        path = joinPath(directory, "KELDBAT.BAT");
-        if (!writeFile(path, text))
-            return;
+    File file;
+    if (!createPrivateBatch(file, path))
+        return;
+    const bool written = file.writeBlock(text.c_str(), text.length());
+    file.close();
+    // Held until the command processor is done with it: readable, but
+    // nobody can change, rename or delete it in between.
+    HANDLE held = written ? CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                          : INVALID_HANDLE_VALUE;
+    if (held != INVALID_HANDLE_VALUE) {
+        const String commandLine =
+            String::formatted("%s /e:%d /c \"%s\"", startupValues().commandProcessor.c_str(),
+                              kBatchEnvironmentSize, path.c_str());
+        // The directory stays the batch's current one, for the publisher's
+        // relative paths; the programs its commands name come from the PATH.
+        runProcess(commandLine,
+                   kRunWait | kRunPumpMessages | kRunNoProgramsFromWorkingDirectory |
+                       (hide ? kRunHidden : 0),
+                   directory);
+        CloseHandle(held);
     }
-    const String commandLine =
-        String::formatted("%s /e:%d /c \"%s\"", startupValues().commandProcessor.c_str(),
-                          kBatchEnvironmentSize, path.c_str());
-    runProcess(commandLine, kRunWait | kRunPumpMessages | (hide ? kRunHidden : 0), directory);
     deleteFile(path, false);
 }
 

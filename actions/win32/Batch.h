@@ -5,13 +5,14 @@
 #include "core/String.h"
 #include "platform/File.h"
 
-// Writes the commands with their SET lines to "KELDBAT.BAT" in directory, runs
-// it through the command processor, waits for it while the windows keep
-// painting, and deletes it. Blank commands do nothing; a batch that cannot be
-// written is skipped. Hidden batches and automatic mode lose their PAUSE lines.
-// `privateFile` writes it instead as a new file of writePrivateBatch's, for a
-// directory that other users may write to (a drive root).
-void runBatch(const String& directory, bool hide, const String& commands, bool privateFile = false);
+// Writes the commands with their SET lines to a new private batch file
+// (createPrivateBatch), never into `directory`, which ordinary users may be
+// able to write to; runs it through the command processor in `directory`,
+// taking no program from there that a command does not name with a path;
+// waits for it while the windows keep painting, and deletes it. Blank
+// commands do nothing; a batch that cannot be written is skipped. Hidden
+// batches and automatic mode lose their PAUSE lines.
+void runBatch(const String& directory, bool hide, const String& commands);
 
 // Makes a new batch file in the temporary folder, which only this user can
 // write to, under a name nobody can know beforehand ("unins", eight

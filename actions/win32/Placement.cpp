@@ -214,7 +214,7 @@ void reportWriteFailure(const String& path) {
 
 bool writeInstalledFile(const String& target, const uint8_t* data, int32_t length,
                         const TimeStamp& time, int32_t attributes, bool existedBefore,
-                        bool* atRestart) {
+                        bool* atRestart, uint32_t openFlags) {
     if (length < 0)
         corruptInstaller(NegativeWriteLength);
     const InstallSettings& settings = installSettings();
@@ -223,7 +223,7 @@ bool writeInstalledFile(const String& target, const uint8_t* data, int32_t lengt
     String failure;
     bool written = false;
     for (int attempt = 1; attempt <= kWriteAttempts && !written; ++attempt) {
-        if (writeFileWhole(target, data, length, stamp)) {
+        if (writeFileWhole(target, data, length, stamp, openFlags)) {
             if (!settings.has(VerifyWrites) || fileEquals(target, data, length)) {
                 written = true;
             } else if (attempt == kWriteAttempts) {

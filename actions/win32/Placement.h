@@ -31,9 +31,10 @@ void reportWriteFailure(const String& path);
 // attempts, checked with VerifyWrites), then its attributes. False when the
 // file does not now hold the data, also when its replacement was registered
 // for the next restart; `atRestart`, when given, then tells whether it was.
+// `openFlags` go to every open of the target (NoLinks for the uninstaller).
 bool writeInstalledFile(const String& target, const uint8_t* data, int32_t length,
                         const TimeStamp& time, int32_t attributes, bool existedBefore,
-                        bool* atRestart = nullptr);
+                        bool* atRestart = nullptr, uint32_t openFlags = 0);
 
 // The Fonts key below the local machine for this kind of Windows.
 const char* fontsRegistryKey();

@@ -282,13 +282,14 @@ void runSettingBatch(const String& setting, const String& extra, ProductFlag hid
     runBatch(installation().installDir, settings().has(hide), batchCommands(setting, extra));
 }
 
-// True when Uninstall.exe landed whole.
+// True when Uninstall.exe landed whole. Never through a link: the folder
+// may be one ordinary users can write to.
 bool writeUninstaller() {
     const String path = uninstallerPath();
     const String& image = archiveState().uninstallerImage;
     FileInfo info;
     return writeInstalledFile(path, reinterpret_cast<const uint8_t*>(image.c_str()), image.length(),
-                              settings().packageTime, -1, filePresent(path)) &&
+                              settings().packageTime, -1, filePresent(path), nullptr, NoLinks) &&
            fileInfo(path, info) && info.size == uint64_t(image.length());
 }
 

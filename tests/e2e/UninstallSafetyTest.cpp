@@ -188,10 +188,11 @@ TEST(UninstallSafety, AUsersFileThatCouldNotBeReplacedIsNotRemoved) {
 
 // Lines added to Uninstall.DAT after the installation name a file and a
 // folder of someone else's, a key of the classes root and a type the
-// association part claims to have made: none of them goes, while the
-// product's own files still do. So too when the product is installed again
-// over the forged record first: a record its entry does not vouch for hands
-// nothing on to the next.
+// association part claims to have made: none of them goes. A record its
+// entry does not vouch for contributes nothing, the product's own lines
+// included; installed again over the forged record, the product writes a
+// record of its own, which takes the product away, and hands nothing of the
+// forged one on.
 TEST(UninstallSafety, LinesAddedToTheRecordRemoveNothingOutsideTheProduct) {
     for (const bool installedAgain : {false, true}) {
         SCOPED_TRACE(installedAgain ? "installed again" : "as forged");
@@ -230,9 +231,8 @@ TEST(UninstallSafety, LinesAddedToTheRecordRemoveNothingOutsideTheProduct) {
         EXPECT_TRUE(exists(victimDir));
         EXPECT_EQ(defaultOf("HKCR\\" + extension), type);
         EXPECT_EQ(defaultOf("HKCR\\" + type + "\\shell\\open\\command"), "victim.exe \"%1\"");
-        // The product itself is gone.
-        EXPECT_FALSE(exists(installed.dir + "/readme.txt"));
-        EXPECT_FALSE(exists(installed.dir + "/tool.exe"));
+        EXPECT_EQ(exists(installed.dir + "/readme.txt"), !installedAgain);
+        EXPECT_EQ(exists(installed.dir + "/tool.exe"), !installedAgain);
         EXPECT_FALSE(readRegistry32(product.entry(), "UninstallString").has_value());
         deleteRegistryKey32("HKCR\\" + extension);
         deleteRegistryKey32("HKCR\\" + type);
@@ -394,6 +394,228 @@ TEST(UninstallSafety, NoEntryIsRegisteredWithoutItsRecord) {
     EXPECT_FALSE(registryKeyExists32(product.entry()));
     const std::string log = fileText(dir + "/Uninstall/Install.LOG");
     EXPECT_NE(log.find("Unable to save the uninstall information"), std::string::npos) << log;
+}
+
+// What an ordinary user can do, while the installer and the uninstaller run
+// as administrator, to a product installed where every user may write (a
+// folder below a drive root). Unix symbolic links made from the test stand in
+// for junctions: Wine shows them with the reparse-point attribute, as NTFS
+// shows junctions.
+struct Exposed {
+    Product product;
+    std::string windowsDir; // C:\VkExposed<pid><name>\Tgt
+    std::string dir;        // the same as the test sees it
+    std::string top;        // the folder below the drive root
+
+    explicit Exposed(const std::string& name) : product(name) {
+        const std::string base = "VkExposed" + tag() + name;
+        windowsDir = "C:\\" + base + "\\Tgt";
+        top = prefixPath("/drive_c/" + base);
+        dir = top + "/Tgt";
+        keld::FileRecord data;
+        data.name = "sub\\data.txt";
+        data.data.assign(10, 'd');
+        product.files.push_back(data);
+    }
+    ~Exposed() {
+        std::error_code ignored;
+        fs::remove_all(top, ignored);
+    }
+};
+
+// Someone else's folder, outside every product, with files named as the
+// product's are.
+struct Victim {
+    std::string dir;
+    explicit Victim(const std::string& name) {
+        dir = prefixPath("/drive_c/VkVictim" + tag() + name);
+        fs::create_directories(dir + "/sub");
+        for (const char* file : {"readme.txt", "tool.exe", "data.txt", "other.txt", "sub/data.txt",
+                                 "config.ini", "Uninstall.exe", "Uninstall.DAT", "Install.LOG"})
+            writeText(dir + "/" + file, std::string("victim's ") + file);
+    }
+    ~Victim() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    // Every file as it was.
+    void expectUntouched() const {
+        for (const char* file : {"readme.txt", "tool.exe", "data.txt", "other.txt", "sub/data.txt",
+                                 "config.ini", "Uninstall.exe", "Uninstall.DAT", "Install.LOG"})
+            EXPECT_EQ(exists(dir + "/" + file) ? fileText(dir + "/" + file) : "<gone>",
+                      std::string("victim's ") + file)
+                << file;
+    }
+};
+
+void replaceWithLink(const std::string& path, const std::string& target) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    fs::create_symlink(target, path);
+}
+
+// Every batch, the installation's three and the uninstallation's two, is
+// written elsewhere than the product's folder, cannot be rewritten while
+// the command processor reads it (here the batch tries it itself, as a user
+// racing it would), and runs with the install folder current but with no
+// program taken from it (the command processor is told so).
+TEST(UninstallSafety, BatchesRunFromPrivateFilesThatNobodyCanRewrite) {
+    Exposed exposed("Batches");
+    char folder[] = "/tmp/varnoke-batches-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string logs = folder;
+    InstallSettings& settings = exposed.product.settings;
+    settings.productFlags |= HidePreInstallBatch | HidePostInstallBatch | HideExitBatch |
+                             HideUninstallBatch1 | HideUninstallBatch2;
+    const std::vector<std::pair<String*, std::string>> batches = {
+        {&settings.preInstallBatch, "pre"},
+        {&settings.postInstallBatch, "post"},
+        {&settings.exitBatch, "exit"},
+        {&settings.uninstallBatch1, "uninstall-1"},
+        {&settings.uninstallBatch2, "uninstall-2"}};
+    for (const auto& [batch, name] : batches) {
+        const std::string log = toWinePath(logs + "/" + name + ".txt");
+        const std::string injected = toWinePath(logs + "/" + name + " injected");
+        *batch = ("echo %0>> \"" + log + "\"\r\n" +
+                  "if defined NoDefaultCurrentDirectoryInExePath echo guarded>> \"" + log +
+                  "\"\r\n" + "cd>> \"" + log + "\"\r\n" + "echo md \"" + injected + "\">> %0\r\n")
+                     .c_str();
+    }
+    install(exposed.product, exposed.windowsDir);
+    ASSERT_TRUE(exists(exposed.dir + "/Uninstall/Uninstall.exe"));
+    uninstallQuietly(exposed.product);
+
+    for (const auto& [batch, name] : batches) {
+        SCOPED_TRACE(name);
+        std::istringstream lines(exists(logs + "/" + name + ".txt")
+                                     ? fileText(logs + "/" + name + ".txt")
+                                     : "<not run>");
+        std::string self, guarded, current;
+        std::getline(lines, self);
+        std::getline(lines, guarded);
+        std::getline(lines, current);
+        self.erase(std::remove(self.begin(), self.end(), '"'), self.end());
+        EXPECT_EQ(self.find("VkExposed"), std::string::npos) << self;
+        EXPECT_NE(self.find("\\Temp\\unins"), std::string::npos) << self;
+        EXPECT_EQ(guarded, "guarded\r");
+        EXPECT_EQ(current, (name == "uninstall-2" ? "C:\\" : exposed.windowsDir) + "\r");
+        EXPECT_FALSE(exists(logs + "/" + name + " injected"));
+    }
+    fs::remove_all(logs);
+}
+
+// Nothing is deleted through a link put where the product's folder was: not
+// a subfolder's file, not the whole install folder with RemoveInstallDir.
+TEST(UninstallSafety, NoDeletionFollowsALinkInThePlaceOfTheProductsFolders) {
+    struct Case {
+        const char* label;
+        bool wholeFolder; // the install folder itself, else its "sub"
+    };
+    for (const Case c : {Case{"sub", false}, Case{"the install folder", true}}) {
+        SCOPED_TRACE(c.label);
+        Exposed exposed(c.wholeFolder ? "Whole" : "Sub");
+        exposed.product.settings.productFlags |= RemoveInstallDir;
+        const Victim victim(c.wholeFolder ? "Whole" : "Sub");
+        const Installed installed = install(exposed.product, exposed.windowsDir);
+        ASSERT_TRUE(exists(exposed.dir + "/sub/data.txt"));
+        if (c.wholeFolder) {
+            fs::rename(exposed.dir, exposed.top + "/moved aside");
+            replaceWithLink(exposed.dir, victim.dir);
+        } else {
+            replaceWithLink(exposed.dir + "/sub", victim.dir);
+        }
+        // The installer uninstalls too; the copy in the folder may be gone.
+        const RunResult run = runUnderRobotRaw(
+            installed.setup.exe,
+            "/a /u:\"" + std::string(exposed.product.settings.uninstallKey.c_str()) + "\"",
+            {"progress:Message 55"}, 60);
+        ASSERT_EQ(run.error, "") << run.output;
+        EXPECT_TRUE(cleanupBatchesFinished());
+        victim.expectUntouched();
+        EXPECT_TRUE(exists(victim.dir));
+    }
+}
+
+// The clean-up after the uninstaller deletes nothing but its own: a
+// read-only Uninstall.exe does not keep it looping, and the Uninstall folder
+// swapped for a link afterwards does not lead it to another folder's
+// Uninstall.exe.
+TEST(UninstallSafety, TheCleanUpCannotBeKeptLoopingNorLedElsewhere) {
+    Exposed exposed("CleanUp");
+    const Victim victim("CleanUp");
+    install(exposed.product, exposed.windowsDir);
+    const std::string uninstaller = exposed.dir + "/Uninstall/Uninstall.exe";
+    ASSERT_TRUE(exists(uninstaller));
+    fs::permissions(uninstaller,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const auto command = readRegistry32(exposed.product.entry(), "QuietUninstallString");
+    ASSERT_TRUE(command.has_value());
+    const RunResult run = runCommandLineUnderRobot(command->data, {"progress:Message 55"}, 60);
+    ASSERT_EQ(run.error, "") << run.output;
+    replaceWithLink(exposed.dir + "/Uninstall", victim.dir);
+    EXPECT_TRUE(cleanupBatchesFinished());
+    victim.expectUntouched();
+    EXPECT_FALSE(readRegistry32(exposed.product.entry(), "UninstallString").has_value());
+}
+
+// Install.LOG and Uninstall.DAT are neither written nor deleted through a
+// link or a second name: the re-installation's log, the uninstallation's
+// rewritten record and the deletions of both leave someone else's files as
+// they were.
+TEST(UninstallSafety, RecordsAreNeverWrittenThroughALinkOrASecondName) {
+    Exposed exposed("Records");
+    exposed.product.settings.productFlags |= AlwaysWriteLog;
+    const Victim victim("Records");
+    const Installed installed = install(exposed.product, exposed.windowsDir);
+    const std::string uninstallDir = exposed.dir + "/Uninstall";
+    ASSERT_TRUE(exists(uninstallDir + "/Install.LOG"));
+
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "a second name" : "a link");
+        std::error_code ignored;
+        fs::remove(uninstallDir + "/Install.LOG", ignored);
+        if (hardLink)
+            fs::create_hard_link(victim.dir + "/Install.LOG", uninstallDir + "/Install.LOG");
+        else
+            fs::create_symlink(victim.dir + "/config.ini", uninstallDir + "/Install.LOG");
+        const RunResult again = runUnderRobot(
+            {installed.setup.exe, "/a", "/d:" + exposed.windowsDir}, {"watch:Message 54"}, 60);
+        ASSERT_EQ(again.error, "") << again.output;
+        victim.expectUntouched();
+    }
+
+    replaceWithLink(uninstallDir + "/Install.LOG", victim.dir + "/Install.LOG");
+    replaceWithLink(uninstallDir + "/Uninstall.DAT", victim.dir + "/Uninstall.DAT");
+    const auto command = readRegistry32(exposed.product.entry(), "QuietUninstallString");
+    ASSERT_TRUE(command.has_value());
+    const RunResult run = runCommandLineUnderRobot(command->data, {"progress:Message 55"}, 60);
+    ASSERT_EQ(run.error, "") << run.output;
+    EXPECT_TRUE(cleanupBatchesFinished());
+    victim.expectUntouched();
+}
+
+// A record the entry does not vouch for shows none of its texts: reworded,
+// the confirmation could make "Yes" mean the opposite.
+TEST(UninstallSafety, ATamperedRecordsQuestionsAreNotShown) {
+    const Product product("Reworded");
+    const Installed installed = install(product);
+    const std::string record = installed.dir + "/Uninstall/Uninstall.DAT";
+    std::string text = fileText(record);
+    const size_t question = text.find("~53\r\n");
+    ASSERT_NE(question, std::string::npos) << text;
+    text.insert(question + 5, "Keep everything of the product? (tampered)\r\n");
+    writeText(record, text);
+    const std::string uninstaller = toWinePath(installed.dir + "/Uninstall/Uninstall.exe");
+    const RunResult run = runUnderRobotRaw(
+        uninstaller, "/u:\"" + std::string(product.settings.uninstallKey.c_str()) + "\"", {"No"},
+        60);
+    ASSERT_EQ(run.error, "") << run.output;
+    ASSERT_FALSE(run.windows.empty());
+    for (const Window& window : run.windows)
+        EXPECT_EQ(window.text.find("tampered"), std::string::npos) << window.text;
+    EXPECT_TRUE(exists(installed.dir + "/readme.txt"));
 }
 
 } // namespace

@@ -325,9 +325,11 @@ void forgetEarlierExampleRuns() {
 
 namespace {
 
-// "unins" and eight hexadecimal digits, ".bat": the uninstaller's clean-up batches.
+// "unins" and eight hexadecimal digits, ".bat": the uninstaller's clean-up
+// batches; ".exe": the uninstaller a batch deletes once it has ended.
 bool isCleanupBatchName(const std::string& name) {
-    if (name.size() != 17 || name.compare(0, 5, "unins") != 0 || name.compare(13, 4, ".bat") != 0)
+    if (name.size() != 17 || name.compare(0, 5, "unins") != 0 ||
+        (name.compare(13, 4, ".bat") != 0 && name.compare(13, 4, ".exe") != 0))
         return false;
     return std::all_of(name.begin() + 5, name.begin() + 13,
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });

@@ -165,7 +165,8 @@ TEST(CleanupBatch, TheCreatedParentsFollowTheInstallDirectory) {
     Array<String> parents;
     parents.append("C:\\Tools\\Acme");
     parents.append("C:\\Tools");
-    EXPECT_EQ(str(cleanupBatchText("", "C:\\Tools\\Acme\\Notes", "", "T:\\u.bat", parents)),
+    EXPECT_EQ(str(cleanupBatchText("", cleanupDirectories("C:\\Tools\\Acme\\Notes", "", parents),
+                                   "T:\\u.bat")),
               "rd \"C:\\Tools\\Acme\\Notes\"\r\nrd \"C:\\Tools\\Acme\"\r\nrd \"C:\\Tools\"\r\n"
               "del \"T:\\u.bat\"\r\n");
 }
@@ -189,18 +190,20 @@ TEST(UninstallPaths, ParentKeysAreWalkedUpToTheTopComponent) {
 }
 
 TEST(CleanupBatch, DeletesTheUninstallerThenTheEmptiedDirectoriesThenItself) {
-    EXPECT_EQ(str(cleanupBatchText("C:\\Acme\\Uninstall\\Uninstall.exe", "C:\\Acme", "Uninstall",
-                                   "c:\\delunins.bat")),
-              ":Repeat\r\n"
-              "del \"C:\\Acme\\Uninstall\\Uninstall.exe\"\r\n"
-              "if exist \"C:\\Acme\\Uninstall\\Uninstall.exe\" goto Repeat\r\n"
-              "rd \"C:\\Acme\\Uninstall\"\r\n"
-              "rd \"C:\\Acme\"\r\n"
-              "del \"c:\\delunins.bat\"\r\n");
-    EXPECT_EQ(str(cleanupBatchText("", "C:\\Acme", "", "c:\\delunins.bat")),
+    EXPECT_EQ(
+        str(cleanupBatchText("C:\\Acme\\Uninstall\\Uninstall.exe",
+                             cleanupDirectories("C:\\Acme", "Uninstall"), "c:\\delunins.bat")),
+        ":Repeat\r\n"
+        "del \"C:\\Acme\\Uninstall\\Uninstall.exe\"\r\n"
+        "if exist \"C:\\Acme\\Uninstall\\Uninstall.exe\" goto Repeat\r\n"
+        "rd \"C:\\Acme\\Uninstall\"\r\n"
+        "rd \"C:\\Acme\"\r\n"
+        "del \"c:\\delunins.bat\"\r\n");
+    EXPECT_EQ(str(cleanupBatchText("", cleanupDirectories("C:\\Acme", ""), "c:\\delunins.bat")),
               "rd \"C:\\Acme\"\r\ndel \"c:\\delunins.bat\"\r\n");
     // The command processor would expand "%Acme%".
-    EXPECT_EQ(str(cleanupBatchText("C:\\100%\\%Acme%\\u.exe", "C:\\100%", "", "c:\\d.bat")),
+    EXPECT_EQ(str(cleanupBatchText("C:\\100%\\%Acme%\\u.exe", cleanupDirectories("C:\\100%", ""),
+                                   "c:\\d.bat")),
               ":Repeat\r\ndel \"C:\\100%%\\%%Acme%%\\u.exe\"\r\n"
               "if exist \"C:\\100%%\\%%Acme%%\\u.exe\" goto Repeat\r\n"
               "rd \"C:\\100%%\"\r\ndel \"c:\\d.bat\"\r\n");

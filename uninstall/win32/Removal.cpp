@@ -10,6 +10,7 @@
 #include "platform/Directory.h"
 #include "platform/KnownFolders.h"
 #include "platform/Registry.h"
+#include "platform/Unlinked.h"
 #include "program/InstallSettings.h"
 #include "program/MessageTable.h"
 #include "program/win32/Program.h"
@@ -59,21 +60,18 @@ void removeProductFonts(const String& productFonts) {
         PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 }
 
-void removeRecordedFiles(const String& fileList, Array<String>& directories, String& problems,
-                         const Array<String>* confinedTo) {
+void removeRecordedFiles(const String& fileList, Array<String>& directories, String& problems) {
     markStep();
     Installation& state = installation();
     state.uninstallList.clear();
     state.recordedDirectories.clear();
     const int count = lineCount(fileList);
     PacedProgress paced;
+    PlaceCheck check;
     LineReader lines(fileList);
     String line;
     for (int i = 0; lines.next(line); ++i) {
-        RecordedItem item = recordedItem(line);
-        if (confinedTo &&
-            (item.kind == RecordedItemKind::ClassesKey || !isBelowAnyOf(item.value, *confinedTo)))
-            item.kind = RecordedItemKind::None;
+        const RecordedItem item = recordedItem(line);
         switch (item.kind) {
         case RecordedItemKind::None:
             break;
@@ -88,11 +86,17 @@ void removeRecordedFiles(const String& fileList, Array<String>& directories, Str
         case RecordedItemKind::File:
             paced.progress(fileListProgress(i, count));
             paced.status(String(item.value));
-            // A file already gone fails to delete too: it is looked for only
-            // then, which spares the look for every file that goes.
-            if (!deleteFile(item.value, false) && filePresent(item.value)) {
+            // Reached through a link, the file is not the product's any
+            // more: it stays, and is reported as one that could not go.
+            switch (removeUnlinked(item.value, check)) {
+            case Removal::Removed:
+            case Removal::Missing:
+                break;
+            case Removal::Refused:
+            case Removal::Failed:
                 problems.appendFormat("%s %s\r\n", message(58).c_str(), item.value.c_str());
                 state.recordForUninstall(item.value, false);
+                break;
             }
             break;
         }
@@ -106,10 +110,11 @@ void removeRecordedDirectories(Array<String>& directories, const String& install
     // Paced as the files are: a product of thousands of folders would
     // otherwise repaint the status line thousands of times.
     PacedProgress paced;
+    PlaceCheck check;
     for (const String& directory : directories) {
         paced.status(String(directory));
         for (const String& step : recordedDirectoryChain(directory, installDir, kept))
-            if (!removeDirectory(step))
+            if (removeUnlinked(step, check) != Removal::Removed)
                 break;
         // Listed again, so that a second run after a problem tries once more.
         if (directoryExists(directory))

@@ -18,14 +18,14 @@ void removeProductFonts(const String& productFonts);
 
 // Works through the file list: deletes the files (a file that stays is a
 // problem, and is listed again), deletes the "!" keys, and collects the
-// directories for removeRecordedDirectories. With `confinedTo`, for a list
-// the uninstall entry does not vouch for, only files and directories below
-// one of those places are acted on, and no key.
-void removeRecordedFiles(const String& fileList, Array<String>& directories, String& problems,
-                         const Array<String>* confinedTo = nullptr);
+// directories for removeRecordedDirectories. A file is deleted only through
+// a handle on itself that lies where its line says: one reached through a
+// link stays, and counts as a problem.
+void removeRecordedFiles(const String& fileList, Array<String>& directories, String& problems);
 
 // Removes each directory, longest first, and its parents as they become
-// empty, up to the install directory and never a kept folder. A directory
+// empty, up to the install directory and never a kept folder; a link there
+// goes as a link, and nothing is removed through one. A directory
 // that stays (foreign files in it) is listed again, and is no problem.
 void removeRecordedDirectories(Array<String>& directories, const String& installDir,
                                const Array<String>& kept);

@@ -13,9 +13,12 @@
 #include "platform/File.h"
 #include "platform/FileHelpers.h"
 #include "platform/KnownFolders.h"
+#include "platform/OsVersion.h"
+#include "platform/PrivateFolder.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/SystemNames.h"
+#include "platform/Unlinked.h"
 #include "program/InstallSettings.h"
 #include "program/MessageTable.h"
 #include "program/win32/Program.h"
@@ -148,36 +151,18 @@ bool readEntry(const String& name, Uninstallation& u) {
 }
 
 // A missing Uninstall.DAT removes no files and leaves every message empty.
-// How far the record is trusted is described at readVouchedRecord: one the
-// entry does not vouch for keeps its messages, loses what its associations
-// say they made, and is confined to the product's places (confinedPlaces).
+// Uninstall.DAT lies where ordinary users may write; the entry, which only
+// an administrator can change, keeps its digest (readVouchedRecord). A record
+// the entry does not vouch for contributes nothing: no line is acted on and
+// no text of it is shown, since a reworded question could turn what "Yes"
+// means around.
 void readRecord(Uninstallation& u) {
     String text;
     u.recordVouched = readVouchedRecord(u.entry, uninstallDataPath(), text);
-    u.record = readUninstallRecord(text);
-    if (!u.recordVouched)
-        for (RecordedAssociation& association : u.record.associations)
-            association.made = 0;
+    if (u.recordVouched)
+        u.record = readUninstallRecord(text);
     installSettings().messageTable = std::move(u.record.strings);
     installSettings().currentLanguage = 0;
-}
-
-// Where an unvouched record may still remove files and folders: the install
-// directory and the product's Start Menu folder, as the uninstall entry names
-// them, which only an administrator can change. Not the shared directory,
-// which the publisher's other products use too.
-Array<String> confinedPlaces(Uninstallation& u) {
-    Array<String> places;
-    places.append(installation().installDir);
-    const String startMenu = u.entry.readString(kProductStartMenuValue);
-    if (!startMenu.isBlank()) {
-        for (const String& programs : {smProgramsDir(), smProgramsAllDir()}) {
-            const Array<String> chain = startMenuChain(programs, startMenu);
-            if (chain.count() > 0)
-                places.append(chain[0]);
-        }
-    }
-    return places;
 }
 
 void confirmUninstall() {
@@ -209,7 +194,7 @@ void removeFonts(Uninstallation& u) {
 // unvouched record stays unvouched.
 void rewriteRecord(Uninstallation& u) {
     Installation& state = installation();
-    deleteFile(installLogPath(), false);
+    removeUnlinked(installLogPath(), sharedPlaceCheck());
     state.associationList = u.record.unreadAssociations;
     String digest;
     if (writeUninstallData(digest) && u.recordVouched)
@@ -246,14 +231,14 @@ void removeProductKeys(Uninstallation& u) {
 void finishRemoval(Uninstallation& u, const String& name) {
     const InstallSettings& s = installSettings();
     const String& installDir = installation().installDir;
-    deleteFile(uninstallDataPath(), false);
+    removeUnlinked(uninstallDataPath(), sharedPlaceCheck());
     if (s.has(AddToPath)) {
         const String problem = updateAutoexecPath(false);
         if (!programState().automaticMode && !problem.isEmpty())
             showError("%s", problem.c_str());
     }
     runBatch(driveRoot(installDir), s.has(HideUninstallBatch2),
-             u.entry.readString(kUninstallBatch2Value), true);
+             u.entry.readString(kUninstallBatch2Value));
     dropValue(u.entry, kUninstallBatch2Value);
     u.entry.closeAll();
     RegistryKey root;
@@ -296,9 +281,7 @@ bool uninstallProduct(const String& name) {
 
     const Array<String> kept = keptFolders();
     Array<String> directories;
-    const Array<String> places = confinedPlaces(u);
-    removeRecordedFiles(u.record.fileList, directories, u.problems,
-                        u.recordVouched ? nullptr : &places);
+    removeRecordedFiles(u.record.fileList, directories, u.problems);
     removeRecordedDirectories(directories, state.installDir, kept);
     pauseStep(kStepPause);
     progressStep(68, 90);
@@ -325,6 +308,51 @@ bool uninstallProduct(const String& name) {
     return u.problems.isEmpty();
 }
 
+namespace {
+
+// On Windows NT the running uninstaller is moved out of the product's
+// folder, through a handle on itself, to a name beside the batch in the
+// administrator's own temporary folder, or, when that lies on another
+// volume, into a new folder of the administrators' alone at the root of the
+// program's volume (`privateFolder`, which the batch removes after it). The
+// emptied folders then go here, through handles. The batch deletes only what
+// lives in such a private folder: a folder of the product swapped for a link
+// meanwhile cannot turn it to another folder's files, nor a read-only file
+// keep it looping. Empty when the program cannot be moved: it then stays.
+String moveOutOfProduct(const String& program, const String& batchPath, String& privateFolder) {
+    String stem = batchPath;
+    stripExtension(stem);
+    String moved = stem;
+    addExtension(moved, "exe");
+    PlaceCheck check;
+    if (moveUnlinked(program, moved, check))
+        return moved;
+    const String root = driveRoot(program);
+    if (root.isEmpty())
+        return String();
+    privateFolder = joinPath(root, fileNamePart(stem));
+    if (!createPrivateFolder(privateFolder)) {
+        privateFolder.clear();
+        return String();
+    }
+    moved = joinPath(privateFolder, fileNamePart(program));
+    if (moveUnlinked(program, moved, check))
+        return moved;
+    RemoveDirectoryA(privateFolder.c_str());
+    privateFolder.clear();
+    return String();
+}
+
+void removeEmptiedDirectories(const Array<String>& directories) {
+    // The program's own current folder could be one of them.
+    SetCurrentDirectoryA(startupValues().tempDir.c_str());
+    PlaceCheck check;
+    for (const String& directory : directories)
+        removeUnlinked(directory, check);
+}
+
+} // namespace
+
 int startSelfDelete(const String& givenPath) {
     const StartupValues& startup = startupValues();
     const Installation& state = installation();
@@ -337,10 +365,23 @@ int startSelfDelete(const String& givenPath) {
     } else if (file.open(batchPath.c_str(), CreateNew | NoRead) != FileOpened) {
         return 1;
     }
-    const String text =
-        cleanupBatchText(ownCopy ? startup.installerPath : String(), state.installDir,
-                         installSettings().uninstallSubdir, batchPath,
-                         createdParentChain(state.installDir, state.createdFolder, keptFolders()));
+    Array<String> directories = cleanupDirectories(
+        state.installDir, installSettings().uninstallSubdir,
+        createdParentChain(state.installDir, state.createdFolder, keptFolders()));
+    String program = ownCopy ? startup.installerPath : String();
+    if (isNT()) {
+        String privateFolder;
+        if (!program.isEmpty())
+            program = moveOutOfProduct(program, batchPath, privateFolder);
+        removeEmptiedDirectories(directories);
+        directories.clear();
+        if (!privateFolder.isEmpty())
+            directories.append(privateFolder);
+    } else if (!program.isEmpty()) {
+        // A read-only program would keep the batch deleting it forever.
+        SetFileAttributesA(program.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    const String text = cleanupBatchText(program, directories, batchPath);
     const bool written = file.writeBlock(text.c_str(), text.length());
     file.close();
     if (!written) {

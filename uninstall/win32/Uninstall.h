@@ -18,5 +18,7 @@ bool uninstallProduct(const String& name);
 // The batch is a new private file of createPrivateBatch's unless `batchPath`
 // names one, which must not exist yet. The running program is deleted only
 // when it is the copy in the product's uninstall directory; the install
-// directory's parents that the installation made go too once empty.
+// directory's parents that the installation made go too once empty. On
+// Windows NT the program is first moved beside the batch and the folders are
+// removed at once, so that the batch touches nothing outside its own folder.
 int startSelfDelete(const String& batchPath = String());

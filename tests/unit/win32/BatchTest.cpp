@@ -5,6 +5,7 @@
 #include "platform/KnownFolders.h"
 #include "program/win32/Program.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -34,21 +35,32 @@ private:
     Installation savedInstallation_;
 };
 
+// The batch file itself lies elsewhere: the directory may be one that
+// ordinary users can write to, and the batch runs as administrator.
 TEST_F(Batch, RunsInTheDirectoryWithThePlacesSetAndIsDeletedAfterwards) {
     runBatch(dir(), true,
              "echo %InstallDir%>where.txt\n"
              "echo %InstallDrive%>>where.txt\n"
              "echo %UninstallDir%>>where.txt\n"
-             "cd>>where.txt\n");
+             "cd>>where.txt\n"
+             "echo %0>batch.txt\n");
     const std::string root = dir().c_str();
     EXPECT_EQ(contentOf("where.txt"), root + "\r\n" + root.substr(0, 2) + "\r\n" + root +
                                           "\\uninstall\r\n" + root + "\r\n");
+    std::string batch = contentOf("batch.txt");
+    batch.erase(std::remove(batch.begin(), batch.end(), '"'), batch.end());
+    const std::string temp = std::string(startupValues().tempDir.c_str()) + "\\";
+    EXPECT_EQ(batch.rfind(temp, 0), 0u) << batch;
+    EXPECT_EQ(batch.find('\\', temp.size()), std::string::npos) << batch;
+    ASSERT_GT(batch.size(), 2u);
+    batch.resize(batch.size() - 2);
+    EXPECT_EQ(GetFileAttributesA(batch.c_str()), INVALID_FILE_ATTRIBUTES) << batch;
     EXPECT_FALSE(exists("KELDBAT.BAT"));
 }
 
 TEST_F(Batch, HiddenOrAutomaticBatchesLoseTheirPauseLines) {
     // The batch copies itself while it runs.
-    const String commands = "@echo off\r\n  @PAUSE  \r\ntype KELDBAT.BAT>copy.txt\r\n";
+    const String commands = "@echo off\r\n  @PAUSE  \r\ntype %0>copy.txt\r\n";
     struct Case {
         bool hide;
         bool automatic;
@@ -64,7 +76,7 @@ TEST_F(Batch, HiddenOrAutomaticBatchesLoseTheirPauseLines) {
             << copy;
         EXPECT_EQ(copy.find("PAUSE"), std::string::npos) << copy;
         EXPECT_NE(copy.find("SET CommonDir=" + std::string(commonDir().c_str()) +
-                            "\r\n@echo off\r\ntype KELDBAT.BAT>copy.txt\r\n"),
+                            "\r\n@echo off\r\ntype %0>copy.txt\r\n"),
                   std::string::npos)
             << copy;
     }

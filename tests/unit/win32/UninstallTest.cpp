@@ -269,7 +269,9 @@ TEST_F(Uninstall, TheWholeInstallTreeGoesOnlyWhenThatIsSafe) {
         setValue("InstallLocation", path(dir));
         setValue("ProductFlags", std::to_string(Uninstallable | RemoveInstallDir));
         setValue("UninstallSubdir", "");
-        makeFile(dir + "\\Uninstall.DAT", path(dir + "\\a.txt") + "\r\n");
+        const std::string list = path(dir + "\\a.txt") + "\r\n";
+        makeFile(dir + "\\Uninstall.DAT", list);
+        setValue("UninstallDataDigest", str(sha256Hex(String(list.c_str()))));
         HANDLE locked = INVALID_HANDLE_VALUE;
         if (c.problem)
             locked = CreateFileA(path(dir + "\\a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
