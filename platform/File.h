@@ -60,6 +60,9 @@ FileOpenResult openResultForError(uint32_t error, bool writeAsked, const char* p
 // by the system with the "QXT" prefix; empty when none could be made.
 String tempFileName(const String& directory);
 
+// How many times File::flush reached the system, for tests of who flushes.
+uint32_t fileFlushCount();
+
 // Read and written through the same interfaces as memory buffers, so that
 // the settings reader and the log writers do not care which they have.
 class File : public BlockReader, public BlockWriter {
@@ -126,8 +129,10 @@ public:
     bool replaceContents(const String& text);
     // Ends the file at the current position; needs write access.
     bool truncate();
+    // Writes what the system still caches of the file to the disk.
     void flush();
-    // `local` is the local date and time, to the second.
+    // `local` is the local date and time, to the second. On Windows 9x the
+    // file is flushed first, so that its cached writes cannot change it later.
     bool setLastWriteTime(const TimeStamp& local);
 
 private:

@@ -3,6 +3,8 @@
 
 #include "platform/File.h"
 
+#include "platform/OsVersion.h"
+
 #include <windows.h>
 
 bool File::readAt(int32_t offset, int32_t length, String& out) {
@@ -78,9 +80,21 @@ bool File::truncate() {
     return handle_ && SetEndOfFile(static_cast<HANDLE>(handle_));
 }
 
+namespace {
+
+uint32_t gFlushes; // zero, so no writable data in varnoke.exe
+
+} // namespace
+
+uint32_t fileFlushCount() {
+    return gFlushes;
+}
+
 void File::flush() {
-    if (handle_)
-        FlushFileBuffers(static_cast<HANDLE>(handle_));
+    if (!handle_)
+        return;
+    ++gFlushes;
+    FlushFileBuffers(static_cast<HANDLE>(handle_));
 }
 
 bool File::setLastWriteTime(const TimeStamp& local) {
@@ -96,7 +110,10 @@ bool File::setLastWriteTime(const TimeStamp& local) {
     FILETIME localTime, utcTime;
     if (!SystemTimeToFileTime(&time, &localTime) || !LocalFileTimeToFileTime(&localTime, &utcTime))
         return false;
-    // Written data still in the cache would stamp the file again when it goes out.
-    flush();
+    // Windows 9x stamps a file again when writes still in its cache go out,
+    // so they go first. Windows NT keeps a time set through the handle, and a
+    // flush there would cost a trip to the disk for every file.
+    if (!isNT())
+        flush();
     return SetFileTime(static_cast<HANDLE>(handle_), nullptr, nullptr, &utcTime);
 }

@@ -58,19 +58,18 @@ template <class Function> void lookUp(HMODULE module, const char* name, Function
 }
 
 // Looked up on first use. ntdll.dll is part of every NT process already.
+// Ready only on the NT family, asked each time: tests pose as Windows 9x.
 const HandleCalls& handleCalls() {
     static HandleCalls calls;
     static bool looked = false;
     if (!looked) {
         looked = true;
-        if (isNT()) {
-            const HMODULE native = GetModuleHandleA("ntdll.dll");
-            lookUp(native, "NtQueryInformationFile", calls.query);
-            lookUp(native, "NtSetInformationFile", calls.set);
-            lookUp(GetModuleHandleA("kernel32.dll"), "GetFileInformationByHandle", calls.info);
-        }
-        calls.ready = calls.query && calls.set && calls.info;
+        const HMODULE native = GetModuleHandleA("ntdll.dll");
+        lookUp(native, "NtQueryInformationFile", calls.query);
+        lookUp(native, "NtSetInformationFile", calls.set);
+        lookUp(GetModuleHandleA("kernel32.dll"), "GetFileInformationByHandle", calls.info);
     }
+    calls.ready = calls.query && calls.set && calls.info && isNT();
     return calls;
 }
 

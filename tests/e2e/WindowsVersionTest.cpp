@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -68,6 +71,22 @@ std::string fileText(const std::string& path) {
 
 std::string driveC() {
     return std::string(std::getenv("WINEPREFIX")) + "/drive_c";
+}
+
+// A file's last-write time as "YYYY-MM-DD hh:mm:ss", read as UTC or as the
+// local time Wine shows (Wine takes the zone from the same environment).
+std::string wallClock(const std::string& path, bool utc) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return "<missing>";
+    struct tm parts;
+    if (utc)
+        gmtime_r(&info.st_mtime, &parts);
+    else
+        localtime_r(&info.st_mtime, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
 }
 
 // Every shell link on drive C:, as "c:\..." in lower case, the way the
@@ -254,6 +273,18 @@ void PosedWine::installAndUninstallExample() {
                 readBytes(std::string(kExample) + "/dist/notes.exe"));
     EXPECT_TRUE(fs::exists(target + "/Notes/welcome.acmenote"));
     ASSERT_TRUE(fs::exists(uninstaller));
+    // Each with the archive's time, as Windows shows it: keld takes a source's
+    // time as the build machine's UTC wall clock, the installer sets it as
+    // local time (on Windows 9x after flushing the file, elsewhere without).
+    const std::vector<std::pair<std::string, std::string>> stamped = {
+        {"dist/notes.exe", "notes.exe"},
+        {"dist/readme.txt", "readme.txt"},
+        {"dist/welcome.acmenote", "Notes/welcome.acmenote"}};
+    for (const auto& [source, installed] : stamped)
+        EXPECT_EQ(wallClock(target + "/" + installed, false),
+                  wallClock(std::string(kExample) + "/" + source, true))
+            << installed;
+    EXPECT_EQ(wallClock(uninstaller, false), "2024-05-01 12:00:00");
 
     // The links: each in the product's Start Menu folder, for the user or for
     // everyone; on Windows 95 and 98 with profiles everyone's get the user's

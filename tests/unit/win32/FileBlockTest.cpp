@@ -3,6 +3,7 @@
 #include "core/Stream.h"
 #include "platform/File.h"
 #include "platform/FileHelpers.h"
+#include "platform/OsVersion.h"
 
 #include <vector>
 
@@ -259,6 +260,43 @@ TEST_F(FileBlocks, LastWriteTimeIsLocalTime) {
     TimeStamp noDate;
     ASSERT_EQ(file.open(path("t.txt").c_str(), OpenExisting), FileOpened);
     EXPECT_FALSE(file.setLastWriteTime(noDate));
+}
+
+// Windows 9x stamps a file again when its cached writes go out, so the
+// writes are flushed before the time is set; Windows NT keeps the time set
+// through the handle, and a flush there is a trip to the disk per file.
+TEST_F(FileBlocks, OnlyWindows9xFlushesBeforeTheTimeIsSet) {
+    struct Case {
+        const char* system;
+        OsVersion version;
+        uint32_t flushes;
+    };
+    const Case cases[] = {
+        {"Windows 98", {kPlatformWindows, 4, 10, String()}, 1},
+        {"Windows 95", {kPlatformWindows, 4, 0, String()}, 1},
+        {"Windows NT 4.0", {kPlatformNt, 4, 0, String()}, 0},
+        {"Windows XP", {kPlatformNt, 5, 1, String()}, 0},
+        {"Windows 10", {kPlatformNt, 10, 0, String()}, 0},
+    };
+    TimeStamp stamp;
+    stamp.year = 2003;
+    stamp.month = 7;
+    stamp.day = 14;
+    stamp.hour = 13;
+    for (const Case& c : cases) {
+        overrideOsVersion(&c.version);
+        File file;
+        ASSERT_EQ(file.open(path("t.txt").c_str(), CreateAlways), FileOpened) << c.system;
+        ASSERT_TRUE(file.writeBlock("data", 4));
+        const uint32_t before = fileFlushCount();
+        EXPECT_TRUE(file.setLastWriteTime(stamp)) << c.system;
+        EXPECT_EQ(fileFlushCount() - before, c.flushes) << c.system;
+        file.close();
+        overrideOsVersion(nullptr);
+        TimeStamp read;
+        ASSERT_TRUE(lastWriteTime(at("t.txt"), read));
+        EXPECT_EQ(read.compare(stamp), 0) << c.system;
+    }
 }
 
 } // namespace
