@@ -85,7 +85,11 @@ set(VARNOKE_STUB_LINK
     # their own are each padded to 4 bytes.
     -fno-function-sections
     -fno-data-sections
-    -g1)
+    -g1
+    # No link time in the header: two builds of one commit are the same
+    # bytes, and the checksum over them the same too, so that a publisher can
+    # check a release's setup.exe against the source.
+    -Wl,--no-insert-timestamp)
 
 # The stub's runtime: plain objects, not compiled for the link-time step, since
 # it defines what the code generated at link time calls (memcpy, memset, the

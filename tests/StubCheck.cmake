@@ -5,7 +5,9 @@
 #    DLLs, so none can be planted beside the installer, and nothing newer;
 # and when it breaks a rule of its size:
 #  - writable data with a starting value: a section of its own, 512 bytes of
-#    file for a few variables. Variables start at zero (.bss) or are const.
+#    file for a few variables. Variables start at zero (.bss) or are const;
+# and when two builds of one commit could differ:
+#  - a time stamp in the PE header (the link's or strip's time of day).
 # Usage: cmake -DOBJDUMP=... -DEXE=... -DIMPORTS=Win95Imports.txt -P StubCheck.cmake
 foreach(variable OBJDUMP EXE IMPORTS)
     if(NOT ${variable})
@@ -75,6 +77,17 @@ if(headers MATCHES "\n +[0-9]+ \\.data ")
     list(APPEND size_problems "a .data section: a variable with a starting value other than zero")
 endif()
 
+# The header's TimeDateStamp: 4 bytes after "PE\0\0" and the machine and
+# section count, at the offset that e_lfanew (0x3C) gives.
+file(READ "${EXE}" lfanew OFFSET 60 LIMIT 4 HEX)
+string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" lfanew "${lfanew}")
+math(EXPR stamp_offset "0x${lfanew} + 8")
+file(READ "${EXE}" stamp OFFSET ${stamp_offset} LIMIT 4 HEX)
+set(build_problems "")
+if(NOT stamp STREQUAL "00000000")
+    list(APPEND build_problems "a time stamp in the PE header (${stamp}): each build differs")
+endif()
+
 if(problems)
     string(REPLACE ";" "\n  " problems "${problems}")
     message(FATAL_ERROR "${name} would not run on every PC:\n  ${problems}")
@@ -83,5 +96,9 @@ if(size_problems)
     string(REPLACE ";" "\n  " size_problems "${size_problems}")
     message(FATAL_ERROR "${name} breaks a rule of its size:\n  ${size_problems}")
 endif()
+if(build_problems)
+    string(REPLACE ";" "\n  " build_problems "${build_problems}")
+    message(FATAL_ERROR "${name} cannot be built again byte for byte:\n  ${build_problems}")
+endif()
 message(STATUS "${name}: ${imports} imports, all reviewed; no instruction past the i486; "
-    "no writable data with a starting value")
+    "no writable data with a starting value; no time stamp")
