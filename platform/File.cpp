@@ -135,7 +135,7 @@ FileOpenResult File::open(const char* name, uint32_t flags, uint32_t attributes)
     static const DWORD kDispositions[] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW, CREATE_ALWAYS};
     const bool noLinks = (flags & NoLinks) && isNT();
     if (noLinks) {
-        attributes |= FILE_FLAG_OPEN_REPARSE_POINT;
+        attributes |= linkFlag();
         // To take back a file made where it does not belong.
         if (disposition != OpenExisting)
             access |= DELETE;

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The item itself, a link included, and a folder as well as a file; shared
-// fully, so that opening it disturbs no one.
-constexpr DWORD kOpenItself = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The native calls behind the handle: every Windows NT has them, from 3.1
@@ -164,6 +161,16 @@ void clearReadOnly(HANDLE handle) {
 
 } // namespace
 
+uint32_t linkFlag() {
+    return osVersion().platform == kPlatformNt && osVersion().major >= 5
+               ? uint32_t(FILE_FLAG_OPEN_REPARSE_POINT)
+               : 0;
+}
+
+uint32_t openItselfFlags() {
+    return FILE_FLAG_BACKUP_SEMANTICS | linkFlag();
+}
+
 bool PlaceCheck::isAsNamed(void* handle, const String& path) {
     if (!handleCalls().ready)
         return true;
@@ -174,7 +181,7 @@ bool PlaceCheck::isAsNamed(void* handle, const String& path) {
     if (folder_.isEmpty() || !samePath(folder, folder_)) {
         folder_.clear();
         HANDLE opened = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                    OPEN_EXISTING, kOpenItself, nullptr);
+                                    OPEN_EXISTING, openItselfFlags(), nullptr);
         if (opened == INVALID_HANDLE_VALUE)
             return false;
         const bool known = realName(opened, folderReal_, volume_);
@@ -254,7 +261,7 @@ Removal removeUnlinked(const String& path, PlaceCheck& check) {
         return removeByPath(path);
     HANDLE handle = CreateFileA(path.c_str(),
                                 DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-                                kShareAll, nullptr, OPEN_EXISTING, kOpenItself, nullptr);
+                                kShareAll, nullptr, OPEN_EXISTING, openItselfFlags(), nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? Removal::Missing
@@ -281,7 +288,7 @@ bool moveUnlinked(const String& path, const String& destination, PlaceCheck& che
         return false;
     HANDLE handle = CreateFileA(path.c_str(),
                                 DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-                                kShareAll, nullptr, OPEN_EXISTING, kOpenItself, nullptr);
+                                kShareAll, nullptr, OPEN_EXISTING, openItselfFlags(), nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     bool moved = false;

@@ -69,6 +69,13 @@ bool isPlainFileAsNamed(void* handle, const String& path);
 // wrong place.
 bool deleteThroughHandle(void* handle);
 
+// The flag that opens a link itself rather than what it points to, for the
+// systems that have links (Windows 2000 and later); Windows NT 4.0 has none
+// and refuses the flag.
+uint32_t linkFlag();
+// The item itself, a link included, and a folder as well as a file.
+uint32_t openItselfFlags();
+
 // Test seam of the tree removal (platform/Directory): called with each entry
 // between listing it and acting on it, where tests swap folders for links.
 // Null, the default, calls nothing.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -73,17 +74,23 @@ std::string driveC() {
     return std::string(std::getenv("WINEPREFIX")) + "/drive_c";
 }
 
-// A file's last-write time as "YYYY-MM-DD hh:mm:ss", read as UTC or as the
-// local time Wine shows (Wine takes the zone from the same environment).
-std::string wallClock(const std::string& path, bool utc) {
+// The example's files, as the project names them and as they are installed,
+// and the time the test gives them: 2023-02-03 04:05:06 UTC.
+const std::pair<const char*, const char*> kStamped[] = {
+    {"dist/notes.exe", "notes.exe"},
+    {"dist/readme.txt", "readme.txt"},
+    {"dist/welcome.acmenote", "Notes/welcome.acmenote"}};
+const time_t kSourceTime = 1675397106;
+const char kSourceWallClock[] = "2023-02-03 04:05:06";
+
+// A file's last-write time as "YYYY-MM-DD hh:mm:ss" in the local time Wine
+// shows (Wine takes the zone from the same environment).
+std::string wallClock(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return "<missing>";
     struct tm parts;
-    if (utc)
-        gmtime_r(&info.st_mtime, &parts);
-    else
-        localtime_r(&info.st_mtime, &parts);
+    localtime_r(&info.st_mtime, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
@@ -201,6 +208,12 @@ protected:
                              const std::string& exe) {
         const std::string project = dir_ + "/" + name;
         fs::copy(kExample, project, fs::copy_options::recursive);
+        // A time of their own, far from the copy's: a file left with the
+        // time of its writing cannot pass for one stamped.
+        for (const auto& [source, installed] : kStamped) {
+            const struct timespec times[2] = {{kSourceTime, 0}, {kSourceTime, 0}};
+            EXPECT_EQ(utimensat(AT_FDCWD, (project + "/" + source).c_str(), times, 0), 0) << source;
+        }
         std::string toml = fileText(project + "/acme-notes.toml");
         const size_t at = toml.find("[product]\n");
         EXPECT_NE(at, std::string::npos);
@@ -276,15 +289,9 @@ void PosedWine::installAndUninstallExample() {
     // Each with the archive's time, as Windows shows it: keld takes a source's
     // time as the build machine's UTC wall clock, the installer sets it as
     // local time (on Windows 9x after flushing the file, elsewhere without).
-    const std::vector<std::pair<std::string, std::string>> stamped = {
-        {"dist/notes.exe", "notes.exe"},
-        {"dist/readme.txt", "readme.txt"},
-        {"dist/welcome.acmenote", "Notes/welcome.acmenote"}};
-    for (const auto& [source, installed] : stamped)
-        EXPECT_EQ(wallClock(target + "/" + installed, false),
-                  wallClock(std::string(kExample) + "/" + source, true))
-            << installed;
-    EXPECT_EQ(wallClock(uninstaller, false), "2024-05-01 12:00:00");
+    for (const auto& [source, installed] : kStamped)
+        EXPECT_EQ(wallClock(target + "/" + installed), kSourceWallClock) << installed;
+    EXPECT_EQ(wallClock(uninstaller), "2024-05-01 12:00:00");
 
     // The links: each in the product's Start Menu folder, for the user or for
     // everyone; on Windows 95 and 98 with profiles everyone's get the user's
