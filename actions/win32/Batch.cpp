@@ -8,6 +8,7 @@
 #include "platform/File.h"
 #include "platform/FileHelpers.h"
 #include "platform/KnownFolders.h"
+#include "platform/OsVersion.h"
 #include "platform/Process.h"
 #include "platform/SystemNames.h"
 #include "program/InstallSettings.h"
@@ -52,23 +53,34 @@ void runBatch(const String& directory, bool hide, const String& commands) {
         return;
     const bool written = file.writeBlock(text.c_str(), text.length());
     file.close();
-    // Held until the command processor is done with it: readable, but
-    // nobody can change, rename or delete it in between.
-    HANDLE held = written ? CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
-                          : INVALID_HANDLE_VALUE;
-    if (held != INVALID_HANDLE_VALUE) {
-        const String commandLine =
-            String::formatted("%s /e:%d /c \"%s\"", startupValues().commandProcessor.c_str(),
-                              kBatchEnvironmentSize, path.c_str());
-        // The directory stays the batch's current one, for the publisher's
-        // relative paths; the programs its commands name come from the PATH.
-        runProcess(commandLine,
-                   kRunWait | kRunPumpMessages | kRunNoProgramsFromWorkingDirectory |
-                       (hide ? kRunHidden : 0),
-                   directory);
-        CloseHandle(held);
+    if (!written) {
+        deleteFile(path, false);
+        return;
     }
+    // On Windows NT held until the command processor is done with it:
+    // readable, but nobody can change, rename or delete it in between.
+    // (Windows 9x has no other users, and its command interpreter, a DOS
+    // program, might not open a file another program holds.)
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (isNT()) {
+        held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (held == INVALID_HANDLE_VALUE) {
+            deleteFile(path, false);
+            return;
+        }
+    }
+    const String commandLine =
+        String::formatted("%s /e:%d /c \"%s\"", startupValues().commandProcessor.c_str(),
+                          kBatchEnvironmentSize, path.c_str());
+    // The directory stays the batch's current one, for the publisher's
+    // relative paths; the programs its commands name come from the PATH.
+    runProcess(commandLine,
+               kRunWait | kRunPumpMessages | kRunNoProgramsFromWorkingDirectory |
+                   (hide ? kRunHidden : 0),
+               directory);
+    if (held != INVALID_HANDLE_VALUE)
+        CloseHandle(held);
     deleteFile(path, false);
 }
 
