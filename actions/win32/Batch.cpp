@@ -2,10 +2,12 @@
 
 #include "actions/Installation.h"
 #include "actions/win32/PathVariables.h"
+#include "core/Array.h"
 #include "core/Path.h"
 #include "core/StartupValues.h"
 #include "platform/DelayedFile.h"
 #include "platform/File.h"
+#include "platform/FileFinder.h"
 #include "platform/FileHelpers.h"
 #include "platform/KnownFolders.h"
 #include "platform/OsVersion.h"
@@ -20,6 +22,59 @@ namespace {
 
 // The command interpreter's environment size, room for the SET lines.
 constexpr int kBatchEnvironmentSize = 5000;
+
+// What the command processor runs by a bare name.
+const char* const kProgramExtensions[] = {".com", ".exe", ".bat", ".cmd"};
+
+bool isProgramName(const String& name, String& stem) {
+    const int dot = extensionPosition(name);
+    if (dot <= 0)
+        return false;
+    for (const char* extension : kProgramExtensions) {
+        if (String(name.c_str() + dot).compare(extension, false) == 0) {
+            stem = name;
+            stripExtension(stem);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A program of that name in the system or Windows folder: a command a
+// batch names bare.
+bool isSystemCommand(const String& stem) {
+    for (const String& folder : {systemDir(), windowsDir()})
+        for (const char* extension : kProgramExtensions) {
+            String path = joinPath(folder, stem);
+            path += extension;
+            if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+                return true;
+        }
+    return false;
+}
+
+// The programs in `directory` that stand in a system command's way: a
+// command processor that does not honour NoDefaultCurrentDirectoryInExePath
+// (before Windows Vista, and Wine's) would run them for it. Held open for no
+// one else while the batch runs, they cannot be run; the command that named
+// the system's program fails instead of running someone else's.
+Array<HANDLE> blockShadowingPrograms(const String& directory) {
+    Array<HANDLE> held;
+    FileFinder finder;
+    FileInfo info;
+    if (!finder.findFirst(joinPath(directory, String("*.*")), info))
+        return held;
+    do {
+        String stem;
+        if (info.isDirectory() || !isProgramName(info.name, stem) || !isSystemCommand(stem))
+            continue;
+        HANDLE handle = CreateFileA(joinPath(directory, info.name).c_str(), GENERIC_READ, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            held.append(handle);
+    } while (finder.findNext(info));
+    return held;
+}
 
 } // namespace
 
@@ -75,10 +130,13 @@ void runBatch(const String& directory, bool hide, const String& commands) {
                           kBatchEnvironmentSize, path.c_str());
     // The directory stays the batch's current one, for the publisher's
     // relative paths; the programs its commands name come from the PATH.
+    const Array<HANDLE> blocked = isNT() ? blockShadowingPrograms(directory) : Array<HANDLE>();
     runProcess(commandLine,
                kRunWait | kRunPumpMessages | kRunNoProgramsFromWorkingDirectory |
                    (hide ? kRunHidden : 0),
                directory);
+    for (HANDLE handle : blocked)
+        CloseHandle(handle);
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
     deleteFile(path, false);

@@ -505,6 +505,28 @@ TEST(UninstallSafety, BatchesRunFromPrivateFilesThatNobodyCanRewrite) {
     fs::remove_all(logs);
 }
 
+// A program an ordinary user left in the product's folder under a system
+// command's name never runs for the batch's command, where the command
+// processor looks in its current folder first (Wine's, and Windows XP's).
+TEST(UninstallSafety, AProgramPlantedUnderACommandsNameNeverRuns) {
+    Exposed exposed("Planted");
+    char folder[] = "/tmp/varnoke-planted-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string marker = std::string(folder) + "/planted ran.txt";
+    const std::string done = std::string(folder) + "/batch ran.txt";
+    exposed.product.settings.uninstallBatch1 =
+        ("taskkill /im vk-no-such-program.exe\r\necho done> \"" + toWinePath(done) + "\"\r\n")
+            .c_str();
+    exposed.product.settings.productFlags |= HideUninstallBatch1;
+    install(exposed.product, exposed.windowsDir);
+    ASSERT_TRUE(exists(exposed.dir + "/Uninstall/Uninstall.exe"));
+    writeText(exposed.dir + "/taskkill.bat", "@echo planted> \"" + toWinePath(marker) + "\"\r\n");
+    uninstallQuietly(exposed.product);
+    EXPECT_TRUE(exists(done)) << "the batch did not run";
+    EXPECT_FALSE(exists(marker));
+    fs::remove_all(folder);
+}
+
 // Nothing is deleted through a link put where the product's folder was: not
 // a subfolder's file, not the whole install folder with RemoveInstallDir.
 TEST(UninstallSafety, NoDeletionFollowsALinkInThePlaceOfTheProductsFolders) {
