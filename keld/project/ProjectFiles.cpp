@@ -1,6 +1,7 @@
 // The [[files]] list: sources (a file, a folder, or a pattern such as
 // "dist/help/*.html") with what the installer does with each of them.
 #include "format/FileEntry.h"
+#include "keld/project/PathVariableNames.h"
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 #include "keld/project/SourcePattern.h"
@@ -214,6 +215,11 @@ bool readEntry(ProjectReading& r, const toml::table& t, ProjectFile& f) {
     if (r.boolean(t, "in-uninstall-dir", flag) && flag)
         f.options |= InUninstallDir;
     if (!readShortcuts(r, t, f) || !readAttributes(r, t, f))
+        return false;
+    bool known = true;
+    for (const char* key : {"target", "shortcut-arguments", "shortcut-working-dir"})
+        known = onlyPathVariables(r, t, key) && known;
+    if (!known)
         return false;
     r.text(t, "target", f.target);
     f.target = backslashes(f.target);

@@ -1,5 +1,6 @@
 // The [[delete]], [[associations]] and [[uninstall-values]] lists.
 #include "core/DateTime.h"
+#include "keld/project/PathVariableNames.h"
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 
@@ -48,6 +49,7 @@ void readDeletions(ProjectReading& r, const toml::table& root, InstallSettings& 
         FileDeletion d;
         r.text(t, "pattern", d.pattern);
         required(r, t, "pattern", d.pattern, "a [[delete]] entry");
+        onlyPathVariables(r, t, "pattern");
         if (d.pattern.equals(kDeletionListEnd))
             r.error(*t.get("pattern"), std::string("the pattern \"") + kDeletionListEnd +
                                            "\" would end the deletion list");
@@ -98,6 +100,8 @@ void readAssociations(ProjectReading& r, const toml::table& root, InstallSetting
         required(r, t, "extension", a.extension, "an association");
         required(r, t, "verb", a.verb, "an association");
         required(r, t, "command", a.commandLine, "an association");
+        onlyPathVariables(r, t, "command");
+        onlyPathVariables(r, t, "icon");
         // An association for a language the installer does not carry never applies.
         bool known = a.language.isEmpty();
         for (const String& language : s.languages)
@@ -129,6 +133,7 @@ void readUninstallValues(ProjectReading& r, const toml::table& root, InstallSett
             d.value = String(std::to_string(value->as_integer()->get()).c_str());
         } else {
             r.text(t, "value", d.value);
+            onlyPathVariables(r, t, "value");
         }
         s.uninstallData.append(d);
     }
