@@ -3,6 +3,7 @@
 #include "keld/project/PathVariableNames.h"
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
+#include "keld/project/WindowsNames.h"
 
 namespace keld {
 
@@ -72,6 +73,47 @@ void readDeletions(ProjectReading& r, const toml::table& root, InstallSettings& 
     }
 }
 
+// The installer would put a missing dot in front, but an extension written
+// without one is more often a slip ("txt", or "*.txt" from a file dialog) than
+// meant: keld takes it as the registry names it, one key below the classes.
+void checkExtension(ProjectReading& r, const toml::table& t) {
+    const toml::node* node = t.get("extension");
+    const auto* text = node ? node->as_string() : nullptr;
+    if (!text || String(text->get().c_str()).isBlank())
+        return;
+    const std::string& extension = text->get();
+    std::string problem;
+    if (extension[0] != '.') {
+        const size_t stem = extension.find_first_not_of("*.");
+        problem = stem == std::string::npos
+                      ? "needs its leading dot and a name after it, as in \".txt\""
+                      : "needs its leading dot: \"." + extension.substr(stem) + "\"";
+    } else if (extension.size() == 1) {
+        problem = "is a dot alone; the extension follows it, as in \".txt\"";
+    } else if (extension.find('\\') != std::string::npos) {
+        problem = "holds a backslash, which would make it a key below another";
+    } else {
+        problem = fileNameProblem(extension);
+    }
+    if (!problem.empty())
+        r.error(*node, "the extension \"" + extension + "\" " + problem);
+}
+
+// Without a type the installer adds the verb to the type the extension already
+// has, and fails where it has none, which a product's own extension has not on
+// a fresh machine. "!Name" asks for the extension's type on purpose, and falls
+// back to Name.
+void checkFileType(ProjectReading& r, const toml::table& t, const String& fileType) {
+    String name = fileType;
+    name.removeLeadingChar('!');
+    if (!name.isBlank())
+        return;
+    r.error(t.get("type") ? t.get("type")->source() : t.source(),
+            "an association needs a \"type\", the file type its extension opens as (such as "
+            "\"AcmeNotes.Note\"); \"!AcmeNotes.Note\" takes the type the extension already has "
+            "and that name where it has none");
+}
+
 void readAssociations(ProjectReading& r, const toml::table& root, InstallSettings& s) {
     const toml::array* list = r.tables(root, "associations");
     if (!list)
@@ -98,6 +140,8 @@ void readAssociations(ProjectReading& r, const toml::table& root, InstallSetting
         r.boolean(t, "default", isDefault);
         a.flags = isDefault ? kAssociationDefaultVerb : 0;
         required(r, t, "extension", a.extension, "an association");
+        checkExtension(r, t);
+        checkFileType(r, t, a.fileType);
         required(r, t, "verb", a.verb, "an association");
         required(r, t, "command", a.commandLine, "an association");
         onlyPathVariables(r, t, "command");

@@ -390,3 +390,55 @@ TEST_F(ProjectReaderTest, OrdinaryNamesNearTheRefusedOnesAreTaken) {
 }
 
 } // namespace
+
+namespace {
+
+// The installer needs a type to create (or "!Name", which takes the one the
+// extension has), and the extension as the registry names it, with its dot.
+TEST_F(ProjectReaderTest, AssociationsNeedATypeAndADottedExtension) {
+    const std::string association = kProduct + "[[associations]]\ncommand = \"x.exe\"\n";
+    const std::string type = "type = \"Acme.Note\"\n";
+    const BrokenProject cases[] = {
+        {"no type", association + "extension = \".an\"\n",
+         ":3:1: an association needs a \"type\", the file type its extension opens as"},
+        {"empty type", association + "extension = \".an\"\ntype = \"\"\n",
+         ":6:8: an association needs a \"type\""},
+        {"blank type", association + "extension = \".an\"\ntype = \"  \"\n",
+         ":6:8: an association needs a \"type\""},
+        {"a bare !", association + "extension = \".an\"\ntype = \"! \"\n",
+         ":6:8: an association needs a \"type\""},
+        {"no dot", association + type + "extension = \"an\"\n",
+         ":6:13: the extension \"an\" needs its leading dot: \".an\""},
+        {"a file dialog's pattern", association + type + "extension = \"*.an\"\n",
+         ":6:13: the extension \"*.an\" needs its leading dot: \".an\""},
+        {"a star alone", association + type + "extension = \"*\"\n",
+         ":6:13: the extension \"*\" needs its leading dot and a name after it"},
+        {"a dot alone", association + type + "extension = \".\"\n",
+         ":6:13: the extension \".\" is a dot alone"},
+        {"a key path", association + type + "extension = \".an\\\\shell\"\n",
+         ":6:13: the extension \".an\\shell\" holds a backslash"},
+        {"a wildcard after the dot", association + type + "extension = \".a*\"\n",
+         ":6:13: the extension \".a*\" holds the character '*'"},
+    };
+    for (const BrokenProject& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project project;
+        ProjectErrors errors;
+        EXPECT_FALSE(read(c.toml, project, errors));
+        std::string all;
+        for (const std::string& message : errors.messages)
+            all += message + "\n";
+        EXPECT_EQ(errors.messages.size(), 1u) << all;
+        EXPECT_NE(all.find(folder_.path("project.toml") + c.message), std::string::npos) << all;
+    }
+    for (const char* accepted : {"type = \"Acme.Note\"\nextension = \".an\"\n",
+                                 "type = \"!Acme.Note\"\nextension = \".txt\"\n",
+                                 "type = \"Acme.Note\"\nextension = \".tar.gz\"\n"}) {
+        SCOPED_TRACE(accepted);
+        Project project;
+        ProjectErrors errors;
+        EXPECT_TRUE(read(association + accepted, project, errors)) << errors.messages[0];
+    }
+}
+
+} // namespace
