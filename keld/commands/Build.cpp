@@ -109,6 +109,37 @@ void completeSettings(InstallSettings& s, const Project& project, const BuildOpt
     }
 }
 
+// A value of the uninstall entry the project already sets (the registry
+// names values without regard to case).
+bool uninstallValueGiven(const InstallSettings& s, const char* name) {
+    for (const UninstallData& d : s.uninstallData)
+        if (d.name.compare(name, false) == 0)
+            return true;
+    return false;
+}
+
+// What Add/Remove Programs shows of an uninstallable product unless the project
+// says it: the product's icon, which Uninstall.exe carries (the installer
+// expands the path variables of every uninstall value), and the installed
+// files' size in KB.
+void describeForAddRemovePrograms(InstallSettings& s, const Project& project, uint64_t fileBytes) {
+    if (!s.has(Uninstallable))
+        return;
+    // A project at the format's limit of values keeps to its own.
+    const auto room = [&s] { return s.uninstallData.count() < kUninstallDataCountRange.max; };
+    if (!project.identity.icon.empty() && !uninstallValueGiven(s, "DisplayIcon") && room()) {
+        String icon = "%UninstallDir%\\";
+        icon += s.uninstallerName;
+        icon += ",0";
+        s.uninstallData.append(UninstallData{"DisplayIcon", UninstallText, icon});
+    }
+    if (!uninstallValueGiven(s, "EstimatedSize") && room()) {
+        const std::string kilobytes = std::to_string((fileBytes + 1023) / 1024);
+        s.uninstallData.append(
+            UninstallData{"EstimatedSize", UninstallNumber, String(kilobytes.c_str())});
+    }
+}
+
 } // namespace
 
 TimeStamp timeStampOf(int64_t secondsSinceEpoch) {
@@ -139,6 +170,7 @@ bool buildProject(const Project& project, const BuildOptions& options, BuildResu
     result.settings = project.settings;
     InstallSettings& s = result.settings;
     completeSettings(s, project, options, newest);
+    describeForAddRemovePrograms(s, project, result.sourceBytes);
 
     SettingsWriter writer;
     if (!writer.write(s)) {

@@ -3,6 +3,7 @@
 #include "format/FileEntry.h"
 #include "keld/project/ProjectNames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -238,6 +239,10 @@ Json inspectJson(const SetupReading& r) {
     if (r.settingsRead) {
         out["settings"] = settingsJson(r.settings);
         out["languages"] = messagesJson(r.settings);
+        out["sampleMachine"] = {{"windowsDir", kSampleWindowsDir},
+                                {"programFilesDir", kSampleProgramFilesDir},
+                                {"commonFilesDir", kSampleCommonFilesDir},
+                                {"settings", r.sampleMachineSettings}};
     }
     if (!r.volumes.empty())
         out["volumes"] = r.volumes;
@@ -258,8 +263,15 @@ void printInspection(const SetupReading& r, std::ostream& out) {
     }
     if (j.contains("settings")) {
         out << "\n[settings]\n";
-        for (const auto& [key, value] : j["settings"].items())
-            out << "  " << key << " = " << value.dump() << "\n";
+        const std::vector<std::string>& examples = r.sampleMachineSettings;
+        if (!examples.empty())
+            out << "  (example): completed as on a machine with the folders " << kSampleWindowsDir
+                << ", " << kSampleProgramFilesDir << " and " << kSampleCommonFilesDir
+                << "; the installer uses the target machine's own\n";
+        for (const auto& [key, value] : j["settings"].items()) {
+            const bool example = std::find(examples.begin(), examples.end(), key) != examples.end();
+            out << "  " << key << (example ? " (example)" : "") << " = " << value.dump() << "\n";
+        }
         for (const Json& language : j["languages"]) {
             out << "\n[messages: " << language["name"].get<std::string>() << "]\n";
             for (const auto& [id, text] : language["messages"].items())
@@ -270,9 +282,16 @@ void printInspection(const SetupReading& r, std::ostream& out) {
     for (const Json& f : j["files"]) {
         out << "  " << f["name"].get<std::string>() << "  " << f["kind"].get<std::string>() << "  "
             << f["size"].get<int>() << " bytes  " << f["time"].get<std::string>();
-        for (const char* key : {"version", "fontName", "shortcut", "target"})
+        for (const char* key :
+             {"version", "fontName", "shortcut", "icon", "arguments", "workingDirectory", "target"})
             if (f.contains(key))
                 out << "  " << key << "=" << f[key].dump();
+        if (!f["options"].empty())
+            out << "  options=" << f["options"].dump();
+        if (f["exists"] != "always")
+            out << "  exists=" << f["exists"].dump();
+        if (f["attributes"] != "unchanged")
+            out << "  attributes=" << f["attributes"].dump();
         out << "\n";
     }
 }

@@ -123,6 +123,18 @@ bool readSettings(SetupReading& r) {
     if ((code = reader.readRest()) != NotCorrupt)
         return fail(r, code, "the settings are damaged");
     r.settingsRead = true;
+    // Read once more as on another machine: what differs is the machine's.
+    SettingsInputs elsewhere = inputs;
+    elsewhere.windowsDir = "D:\\WINNT";
+    elsewhere.programFilesDir = "D:\\Programs";
+    elsewhere.commonFilesDir = "D:\\Programs\\Shared";
+    InstallSettings there;
+    if (::readSettings(decoded, elsewhere, there) == NotCorrupt) {
+        if (!there.defaultInstallDir.equalsString(r.settings.defaultInstallDir))
+            r.sampleMachineSettings.push_back("DefaultInstallDir");
+        if (!there.sharedPath.equalsString(r.settings.sharedPath))
+            r.sampleMachineSettings.push_back("SharedPath");
+    }
     return true;
 }
 

@@ -45,7 +45,10 @@ struct SetupReading {
     ArchiveHeader header; // its fileSizes point into `sectionBytes`
     std::vector<uint8_t> sectionBytes;
     bool settingsRead = false;
-    InstallSettings settings;
+    InstallSettings settings; // completed as on the sample machine (below)
+    // The settings the installer completes with the machine's own folders
+    // ("DefaultInstallDir", "SharedPath"): here they are only examples.
+    std::vector<std::string> sampleMachineSettings;
     int32_t decodedSettingsSize = 0;
     std::vector<std::string> volumes; // the volume files read
     std::vector<ReadFileEntry> files;

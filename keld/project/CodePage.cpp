@@ -77,6 +77,28 @@ bool toCodePage(const std::string& utf8, int codePage, std::string& out, CodePag
     return true;
 }
 
+std::string fromCodePage(const std::string& bytes, int codePage) {
+    const uint16_t* table = codePageTable(codePage);
+    std::string out;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        const uint32_t c = b < 0x80 ? b : table ? table[b - 0x80] : 0;
+        if (c == 0 && b != 0) {
+            out += '?';
+        } else if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string describeFailure(const std::string& utf8, int codePage, const CodePageFailure& failure) {
     if (failure.character == 0)
         return "is not UTF-8 text (save it as UTF-8)";

@@ -30,6 +30,10 @@ struct CodePageFailure {
 // `failure`, when a character has no byte there or the text is not UTF-8.
 bool toCodePage(const std::string& utf8, int codePage, std::string& out, CodePageFailure& failure);
 
+// `bytes` of `codePage` back in UTF-8, for messages; a byte the code page
+// leaves undefined becomes "?".
+std::string fromCodePage(const std::string& bytes, int codePage);
+
 // "the character "é" (U+00E9) is not in Windows code page 1251", or that
 // the text is not UTF-8.
 std::string describeFailure(const std::string& utf8, int codePage, const CodePageFailure& failure);

@@ -1,6 +1,8 @@
 // The [[files]] list: sources (a file, a folder, or a pattern such as
 // "dist/help/*.html") with what the installer does with each of them.
 #include "format/FileEntry.h"
+#include "keld/project/FileDestinations.h"
+#include "keld/project/PathVariableNames.h"
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 #include "keld/project/SourcePattern.h"
@@ -215,6 +217,11 @@ bool readEntry(ProjectReading& r, const toml::table& t, ProjectFile& f) {
         f.options |= InUninstallDir;
     if (!readShortcuts(r, t, f) || !readAttributes(r, t, f))
         return false;
+    bool known = true;
+    for (const char* key : {"target", "shortcut-arguments", "shortcut-working-dir"})
+        known = onlyPathVariables(r, t, key) && known;
+    if (!known)
+        return false;
     r.text(t, "target", f.target);
     f.target = backslashes(f.target);
     if (t.get("target")) {
@@ -252,6 +259,10 @@ void readFiles(ProjectReading& r, const toml::table& root) {
     const toml::array* list = r.tables(root, "files");
     if (!list)
         return;
+    const String& uninstallSubdir = r.project().settings.uninstallSubdir;
+    FileDestinations destinations(
+        r.project().files, std::string(uninstallSubdir.c_str(), size_t(uninstallSubdir.length())),
+        r.codePage());
     for (const toml::node& node : *list) {
         const toml::table& t = *node.as_table();
         r.onlyKeys(t,
@@ -318,7 +329,11 @@ void readFiles(ProjectReading& r, const toml::table& root) {
             }
             if (!inCodePage(r, t, f))
                 break;
-            r.project().files.push_back(f);
+            const std::string twice = destinations.add(f);
+            if (!twice.empty()) {
+                r.error(*t.get("source"), twice);
+                break;
+            }
         }
     }
 }

@@ -1,7 +1,9 @@
 // The [[delete]], [[associations]] and [[uninstall-values]] lists.
 #include "core/DateTime.h"
+#include "keld/project/PathVariableNames.h"
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
+#include "keld/project/WindowsNames.h"
 
 namespace keld {
 
@@ -48,6 +50,7 @@ void readDeletions(ProjectReading& r, const toml::table& root, InstallSettings& 
         FileDeletion d;
         r.text(t, "pattern", d.pattern);
         required(r, t, "pattern", d.pattern, "a [[delete]] entry");
+        onlyPathVariables(r, t, "pattern");
         if (d.pattern.equals(kDeletionListEnd))
             r.error(*t.get("pattern"), std::string("the pattern \"") + kDeletionListEnd +
                                            "\" would end the deletion list");
@@ -68,6 +71,47 @@ void readDeletions(ProjectReading& r, const toml::table& root, InstallSettings& 
         d.flags = atRestart ? kDeleteAtRestart : 0;
         s.fileDeletions.append(d);
     }
+}
+
+// The installer would put a missing dot in front, but an extension written
+// without one is more often a slip ("txt", or "*.txt" from a file dialog) than
+// meant: keld takes it as the registry names it, one key below the classes.
+void checkExtension(ProjectReading& r, const toml::table& t) {
+    const toml::node* node = t.get("extension");
+    const auto* text = node ? node->as_string() : nullptr;
+    if (!text || String(text->get().c_str()).isBlank())
+        return;
+    const std::string& extension = text->get();
+    std::string problem;
+    if (extension[0] != '.') {
+        const size_t stem = extension.find_first_not_of("*.");
+        problem = stem == std::string::npos
+                      ? "needs its leading dot and a name after it, as in \".txt\""
+                      : "needs its leading dot: \"." + extension.substr(stem) + "\"";
+    } else if (extension.size() == 1) {
+        problem = "is a dot alone; the extension follows it, as in \".txt\"";
+    } else if (extension.find('\\') != std::string::npos) {
+        problem = "holds a backslash, which would make it a key below another";
+    } else {
+        problem = fileNameProblem(extension);
+    }
+    if (!problem.empty())
+        r.error(*node, "the extension \"" + extension + "\" " + problem);
+}
+
+// Without a type the installer adds the verb to the type the extension already
+// has, and fails where it has none, which a product's own extension has not on
+// a fresh machine. "!Name" asks for the extension's type on purpose, and falls
+// back to Name.
+void checkFileType(ProjectReading& r, const toml::table& t, const String& fileType) {
+    String name = fileType;
+    name.removeLeadingChar('!');
+    if (!name.isBlank())
+        return;
+    r.error(t.get("type") ? t.get("type")->source() : t.source(),
+            "an association needs a \"type\", the file type its extension opens as (such as "
+            "\"AcmeNotes.Note\"); \"!AcmeNotes.Note\" takes the type the extension already has "
+            "and that name where it has none");
 }
 
 void readAssociations(ProjectReading& r, const toml::table& root, InstallSettings& s) {
@@ -96,8 +140,12 @@ void readAssociations(ProjectReading& r, const toml::table& root, InstallSetting
         r.boolean(t, "default", isDefault);
         a.flags = isDefault ? kAssociationDefaultVerb : 0;
         required(r, t, "extension", a.extension, "an association");
+        checkExtension(r, t);
+        checkFileType(r, t, a.fileType);
         required(r, t, "verb", a.verb, "an association");
         required(r, t, "command", a.commandLine, "an association");
+        onlyPathVariables(r, t, "command");
+        onlyPathVariables(r, t, "icon");
         // An association for a language the installer does not carry never applies.
         bool known = a.language.isEmpty();
         for (const String& language : s.languages)
@@ -129,6 +177,7 @@ void readUninstallValues(ProjectReading& r, const toml::table& root, InstallSett
             d.value = String(std::to_string(value->as_integer()->get()).c_str());
         } else {
             r.text(t, "value", d.value);
+            onlyPathVariables(r, t, "value");
         }
         s.uninstallData.append(d);
     }

@@ -1,5 +1,6 @@
 // The [product] and [display] tables.
 #include "keld/project/BitmapFile.h"
+#include "keld/project/PathVariableNames.h"
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 #include "keld/project/WindowsNames.h"
@@ -180,6 +181,7 @@ void readProductSection(ProjectReading& r, const toml::table& root) {
     r.text(*product, "publisher", s.publisher);
     r.text(*product, "version", s.displayVersion);
     r.text(*product, "install-dir", s.defaultInstallDir);
+    onlyPathVariables(r, *product, "install-dir");
     r.text(*product, "uninstall-key", s.uninstallKey);
     r.text(*product, "uninstall-subdir", s.uninstallSubdir);
     s.uninstallerName = "Uninstall.exe";

@@ -248,11 +248,14 @@ TEST_F(BuildTest, TheInstallerReadsWhatTheProjectSaid) {
     EXPECT_STREQ(a.verb.c_str(), "open");
     EXPECT_STREQ(a.commandLine.c_str(), "\"%InstallDir%\\notes.exe\" \"%1\"");
     EXPECT_STREQ(a.language.c_str(), "Deutsch");
-    ASSERT_EQ(s.uninstallData.count(), 2);
+    // Then what keld adds for Add/Remove Programs: the files' 10028 bytes.
+    ASSERT_EQ(s.uninstallData.count(), 3);
     EXPECT_STREQ(s.uninstallData[0].name.c_str(), "NoModify");
     EXPECT_EQ(s.uninstallData[0].type, UninstallNumber);
     EXPECT_STREQ(s.uninstallData[0].value.c_str(), "1");
     EXPECT_EQ(s.uninstallData[1].type, UninstallExpandText);
+    EXPECT_STREQ(s.uninstallData[2].name.c_str(), "EstimatedSize");
+    EXPECT_STREQ(s.uninstallData[2].value.c_str(), "10");
 
     ASSERT_EQ(s.languages.count(), 2);
     EXPECT_STREQ(s.languages[1].c_str(), "Deutsch");
@@ -296,6 +299,58 @@ TEST_F(BuildTest, FileRecordsCarryTheSourcesAndTheirOptions) {
     EXPECT_EQ(r.files[4].name, "logo.bmp");
     EXPECT_EQ(r.files[4].options, InUninstallDir);
     EXPECT_EQ(r.files[5].name, "help\\index.html");
+}
+
+// Add/Remove Programs shows an uninstallable product's icon (Uninstall.exe's,
+// found through the installer's own expansion) and its installed size in KB,
+// rounded up, unless the project gives the values itself.
+TEST_F(BuildTest, AddRemoveProgramsShowsTheIconAndTheSize) {
+    std::string icon;
+    ASSERT_TRUE(keld::readFile(VARNOKE_SOURCE_DIR "/examples/acme-notes/app.ico", icon));
+    folder_.write("app.ico", icon);
+    folder_.write("dist/two.bin", std::string(2048, 'k'));
+    const std::string uninstallable = "flags = [\"Uninstallable\"]\n";
+    const std::string withIcon = "icon = \"app.ico\"\n";
+    const std::string twoKilobytes = "[[files]]\nsource = \"dist/two.bin\"\n";
+    const std::string moreThanFour = "[[files]]\nsource = \"dist/notes.exe\"\n"; // 5000 bytes
+    struct Case {
+        const char* what;
+        std::string toml;
+        std::vector<std::pair<std::string, std::string>> values; // name, value
+    };
+    const Case cases[] = {
+        {"icon and size",
+         "[product]\nname = \"A\"\nuninstaller-name = \"Remove A.exe\"\n" + uninstallable +
+             withIcon + moreThanFour,
+         {{"DisplayIcon", "%UninstallDir%\\Remove A.exe,0"}, {"EstimatedSize", "5"}}},
+        {"whole kilobytes",
+         "[product]\nname = \"A\"\n" + uninstallable + withIcon + twoKilobytes,
+         {{"DisplayIcon", "%UninstallDir%\\Uninstall.exe,0"}, {"EstimatedSize", "2"}}},
+        {"no files", "[product]\nname = \"A\"\n" + uninstallable, {{"EstimatedSize", "0"}}},
+        {"no icon of its own",
+         "[product]\nname = \"A\"\n" + uninstallable + twoKilobytes,
+         {{"EstimatedSize", "2"}}},
+        {"not uninstallable", "[product]\nname = \"A\"\n" + withIcon + twoKilobytes, {}},
+        {"the project's own values, in another case",
+         "[product]\nname = \"A\"\n" + uninstallable + withIcon + twoKilobytes +
+             "[[uninstall-values]]\nname = \"displayicon\"\nvalue = \"%InstallDir%\\\\a.ico\"\n"
+             "[[uninstall-values]]\nname = \"ESTIMATEDSIZE\"\ntype = \"number\"\nvalue = 7\n",
+         {{"displayicon", "%InstallDir%\\a.ico"}, {"ESTIMATEDSIZE", "7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SetupReading r = buildAndRead(c.toml);
+        ASSERT_EQ(r.verdict, SetupVerdict::Accepted) << r.problem;
+        std::vector<std::pair<std::string, std::string>> values;
+        for (const UninstallData& d : r.settings.uninstallData) {
+            values.emplace_back(d.name.c_str(), d.value.c_str());
+            if (d.name.compare("EstimatedSize", false) == 0)
+                EXPECT_EQ(d.type, UninstallNumber);
+            else
+                EXPECT_EQ(d.type, UninstallText);
+        }
+        EXPECT_EQ(values, c.values);
+    }
 }
 
 TEST_F(BuildTest, VersionsComeFromTheSourcesVersionResource) {

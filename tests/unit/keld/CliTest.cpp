@@ -84,6 +84,74 @@ TEST_F(CliTest, QuietBuildPrintsNothingAndInspectShowsTheFiles) {
     EXPECT_NE(out_.str().find("\"accepted\": true"), std::string::npos);
 }
 
+// The text says what the JSON says of the files: their shortcuts and the
+// rest of their options.
+TEST_F(CliTest, InspectShowsEveryFileOptionInText) {
+    folder_.write("b.txt", "b");
+    folder_.write("c.txt", "c");
+    folder_.write("options.toml",
+                  "[product]\nname = \"C\"\n"
+                  "[[files]]\nsource = \"a.txt\"\ndesktop-shortcut = \"A\"\n"
+                  "start-menu-shortcut = \"A\"\nshortcut-arguments = \"/x\"\n"
+                  "shortcut-working-dir = \"%InstallDir%\"\n"
+                  "[[files]]\nsource = \"b.txt\"\ndesktop-shortcut = \"B\"\n"
+                  "[[files]]\nsource = \"c.txt\"\nstart-menu-shortcut = \"C\"\npermanent = true\n"
+                  "exists = \"when-absent\"\nattributes = [\"hidden\"]\n");
+    const std::string setup = folder_.path("setup.exe");
+    ASSERT_EQ(run({"-q", "build", folder_.path("options.toml"), "-o", setup}), keld::ExitOk)
+        << err_.str();
+    ASSERT_EQ(run({"inspect", setup}), keld::ExitOk);
+    const std::string time = "2023-11-14 22:13:20";
+    for (const std::string& line : {
+             "  a.txt  install-dir  6 bytes  " + time +
+                 "  shortcut=\"A\"  arguments=\"/x\"  workingDirectory=\"%InstallDir%\"  "
+                 "options=[\"desktop-shortcut\",\"start-menu-shortcut\"]\n",
+             "  b.txt  install-dir  1 bytes  " + time +
+                 "  shortcut=\"B\"  options=[\"desktop-shortcut\"]\n",
+             "  c.txt  install-dir  1 bytes  " + time +
+                 "  shortcut=\"C\"  options=[\"start-menu-shortcut\",\"permanent\"]  "
+                 "exists=\"when-absent\"  attributes=[\"hidden\"]\n",
+         })
+        EXPECT_NE(out_.str().find(line), std::string::npos) << line << out_.str();
+}
+
+// The folders the installer completes with the target machine's own are
+// marked as examples, and only those.
+TEST_F(CliTest, InspectMarksTheSampleMachinesFoldersAsExamples) {
+    struct Case {
+        const char* product;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"",
+         {"  DefaultInstallDir (example) = \"C:\\\\Program Files\\\\C\"\n",
+          "  SharedPath (example) = \"C:\\\\Program Files\\\\Common Files\\\\C\"\n",
+          "  (example): completed as on a machine with the folders C:\\WINDOWS, C:\\Program Files "
+          "and C:\\Program Files\\Common Files; the installer uses the target machine's own\n"}},
+        {"install-dir = \"<os>\\\\Acme\"\nshared-path = \"E:\\\\Shared\"\n",
+         {"  DefaultInstallDir (example) = \"C:\\\\WINDOWS\\\\Acme\"\n",
+          "  SharedPath = \"E:\\\\Shared\"\n"}},
+        {"install-dir = \"D:\\\\Acme\"\nshared-path = \"E:\\\\Shared\"\n",
+         {"  DefaultInstallDir = \"D:\\\\Acme\"\n", "  SharedPath = \"E:\\\\Shared\"\n"}},
+    };
+    const std::string setup = folder_.path("setup.exe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        folder_.write("places.toml", std::string("[product]\nname = \"C\"\n") +
+                                         "flags = [\"Uninstallable\"]\n" + c.product +
+                                         "[[files]]\nsource = \"a.txt\"\n");
+        ASSERT_EQ(run({"-q", "build", folder_.path("places.toml"), "-o", setup}), keld::ExitOk)
+            << err_.str();
+        ASSERT_EQ(run({"inspect", setup}), keld::ExitOk);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(out_.str().find(line), std::string::npos) << line << out_.str();
+        bool anyExample = false;
+        for (const std::string& line : c.lines)
+            anyExample = anyExample || line.find("(example)") != std::string::npos;
+        EXPECT_EQ(out_.str().find("(example)") != std::string::npos, anyExample) << out_.str();
+    }
+}
+
 TEST_F(CliTest, SourceDateEpochSetsThePackageTime) {
     const std::string setup = folder_.path("setup.exe");
     env_.sourceDateEpoch = "86400";

@@ -228,29 +228,52 @@ TEST_F(ProjectReaderTest, SourcesAreFoundInEveryFormOfPath) {
     Project project;
     ProjectErrors errors;
     folder_.write("dist/caf\xC3\xA9.txt", "e");
-    folder_.write("dist/guide/a.html", "g");
-    folder_.write("dist/help0/a.html", "h");
+    folder_.write("dist/guide/g.html", "g");
+    folder_.write("dist/help0/h.html", "h");
     const bool windows = keld::kHostPathStyle == keld::PathStyle::Windows;
-    const std::string pattern = windows ? "dist\\*\\a.html" : "dist/*/a.html";
+    const std::string pattern = windows ? "dist\\*\\?.html" : "dist/*/?.html";
     // TOML literal strings ('...') take backslashes as they are.
-    ASSERT_TRUE(read(
-        kProduct + "[[files]]\nsource = 'dist/help/'\n" + "[[files]]\nsource = '" +
-            folder_.path("dist/notes.exe") + "'\n" + "[[files]]\nsource = '" + pattern + "'\n" +
-            "[[files]]\nsource = 'dist/caf\xC3\xA9.txt'\ninto = 'd\xC3\xA9j\xC3\xA0'\n",
-        project, errors))
+    ASSERT_TRUE(
+        read(kProduct + "[[files]]\nsource = 'dist/help/'\n" + "[[files]]\nsource = '" +
+                 folder_.path("dist/notes.exe") + "'\n" + "[[files]]\nsource = '" + pattern +
+                 "'\ninto = 'flat'\n" +
+                 "[[files]]\nsource = 'dist/caf\xC3\xA9.txt'\ninto = 'd\xC3\xA9j\xC3\xA0'\n",
+             project, errors))
         << errors.messages[0];
     std::vector<std::string> names;
     for (const keld::ProjectFile& f : project.files)
         names.push_back(f.name);
     // The installer's names are in the product's code page, Windows-1252 here.
-    EXPECT_EQ(names, (std::vector<std::string>{"a.html", "b.html", "notes.exe", "a.html", "a.html",
-                                               "a.html", "d\xE9j\xE0\\caf\xE9.txt"}));
-    // Equal names keep the order of their folders, the same with either separator
-    // ("help\" sorts after "help0\" as "help/" would not).
-    ASSERT_EQ(project.files.size(), 7u);
-    EXPECT_EQ(keld::fileNameOf(keld::folderOf(project.files[3].source)), "guide");
-    EXPECT_EQ(keld::fileNameOf(keld::folderOf(project.files[4].source)), "help0");
-    EXPECT_EQ(keld::fileNameOf(keld::folderOf(project.files[5].source)), "help");
+    EXPECT_EQ(names, (std::vector<std::string>{"a.html", "b.html", "notes.exe", "flat\\a.html",
+                                               "flat\\b.html", "flat\\g.html", "flat\\h.html",
+                                               "d\xE9j\xE0\\caf\xE9.txt"}));
+}
+
+// A pattern that finds one name in two folders gives two files for one
+// destination, refused; the folders keep one order, the same with either
+// separator ("help\" sorts after "help0\" as "help/" would not), so the same
+// one is named first everywhere.
+TEST_F(ProjectReaderTest, OneNameFromTwoFoldersIsRefusedInTheFoldersOrder) {
+    Project project;
+    ProjectErrors errors;
+    folder_.write("dist/help0/a.html", "h");
+    const bool windows = keld::kHostPathStyle == keld::PathStyle::Windows;
+    const std::string pattern = windows ? "dist\\help*\\a.html" : "dist/help*/a.html";
+    EXPECT_FALSE(read(kProduct + "[[files]]\nsource = '" + pattern + "'\n", project, errors));
+    ASSERT_EQ(errors.messages.size(), 1u);
+    const std::string& message = errors.messages[0];
+    EXPECT_EQ(message.rfind(folder_.path("project.toml") + ":4:10: \"", 0), 0u) << message;
+    const size_t first = message.find("\" and \"");
+    ASSERT_NE(first, std::string::npos) << message;
+    const std::string later = message.substr(0, first);
+    EXPECT_EQ(later.find("help0"), std::string::npos) << message;
+    EXPECT_NE(later.find("help"), std::string::npos) << message;
+    EXPECT_NE(message.find("help0", first), std::string::npos) << message;
+    EXPECT_NE(message.find("(" + folder_.path("project.toml") +
+                           ":4:10) both install to \"%InstallDir%\\a.html\"; one destination "
+                           "takes one file"),
+              std::string::npos)
+        << message;
 }
 
 } // namespace
@@ -386,6 +409,58 @@ TEST_F(ProjectReaderTest, OrdinaryNamesNearTheRefusedOnesAreTaken) {
         Project project;
         ProjectErrors errors;
         EXPECT_TRUE(read(product, project, errors)) << errors.messages[0];
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The installer needs a type to create (or "!Name", which takes the one the
+// extension has), and the extension as the registry names it, with its dot.
+TEST_F(ProjectReaderTest, AssociationsNeedATypeAndADottedExtension) {
+    const std::string association = kProduct + "[[associations]]\ncommand = \"x.exe\"\n";
+    const std::string type = "type = \"Acme.Note\"\n";
+    const BrokenProject cases[] = {
+        {"no type", association + "extension = \".an\"\n",
+         ":3:1: an association needs a \"type\", the file type its extension opens as"},
+        {"empty type", association + "extension = \".an\"\ntype = \"\"\n",
+         ":6:8: an association needs a \"type\""},
+        {"blank type", association + "extension = \".an\"\ntype = \"  \"\n",
+         ":6:8: an association needs a \"type\""},
+        {"a bare !", association + "extension = \".an\"\ntype = \"! \"\n",
+         ":6:8: an association needs a \"type\""},
+        {"no dot", association + type + "extension = \"an\"\n",
+         ":6:13: the extension \"an\" needs its leading dot: \".an\""},
+        {"a file dialog's pattern", association + type + "extension = \"*.an\"\n",
+         ":6:13: the extension \"*.an\" needs its leading dot: \".an\""},
+        {"a star alone", association + type + "extension = \"*\"\n",
+         ":6:13: the extension \"*\" needs its leading dot and a name after it"},
+        {"a dot alone", association + type + "extension = \".\"\n",
+         ":6:13: the extension \".\" is a dot alone"},
+        {"a key path", association + type + "extension = \".an\\\\shell\"\n",
+         ":6:13: the extension \".an\\shell\" holds a backslash"},
+        {"a wildcard after the dot", association + type + "extension = \".a*\"\n",
+         ":6:13: the extension \".a*\" holds the character '*'"},
+    };
+    for (const BrokenProject& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project project;
+        ProjectErrors errors;
+        EXPECT_FALSE(read(c.toml, project, errors));
+        std::string all;
+        for (const std::string& message : errors.messages)
+            all += message + "\n";
+        EXPECT_EQ(errors.messages.size(), 1u) << all;
+        EXPECT_NE(all.find(folder_.path("project.toml") + c.message), std::string::npos) << all;
+    }
+    for (const char* accepted : {"type = \"Acme.Note\"\nextension = \".an\"\n",
+                                 "type = \"!Acme.Note\"\nextension = \".txt\"\n",
+                                 "type = \"Acme.Note\"\nextension = \".tar.gz\"\n"}) {
+        SCOPED_TRACE(accepted);
+        Project project;
+        ProjectErrors errors;
+        EXPECT_TRUE(read(association + accepted, project, errors)) << errors.messages[0];
     }
 }
 
