@@ -29,7 +29,6 @@ public:
 private:
     String folder_;     // as the paths name it; empty until one was looked at
     String folderReal_; // as the file system names it, below its volume
-    uint32_t volume_ = 0;
 };
 
 // One check for every caller that has no run of items of its own.
