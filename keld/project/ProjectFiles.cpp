@@ -254,12 +254,7 @@ void readFiles(ProjectReading& r, const toml::table& root) {
         return;
     for (const toml::node& node : *list) {
         const toml::table& t = *node.as_table();
-        r.onlyKeys(t,
-                   {"source", "into", "name", "kind", "exists", "permanent", "in-uninstall-dir",
-                    "desktop-shortcut", "start-menu-shortcut", "startup-shortcut", "shortcut-icon",
-                    "shortcut-arguments", "shortcut-working-dir", "attributes", "target",
-                    "font-name", "version"},
-                   "[[files]]");
+        r.onlyKeys(t, "files");
         std::string source, into, name;
         r.text(t, "source", source);
         r.text(t, "into", into);

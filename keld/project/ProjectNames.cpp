@@ -2,6 +2,7 @@
 
 #include "format/FileEntry.h"
 #include "format/SettingsLayout.h"
+#include "ui/TitleLayout.h"
 
 #include <cstdio>
 
@@ -111,6 +112,38 @@ const std::vector<NamedValue>& deletionConditionNames() {
     static const std::vector<NamedValue> names = {
         {"always", 0},     {"date-equal", 1},    {"date-not-before", 2}, {"date-not-after", 3},
         {"size-equal", 4}, {"size-at-least", 5}, {"size-at-most", 6},
+    };
+    return names;
+}
+
+const std::vector<NamedValue>& titlePositionNames() {
+    static const std::vector<NamedValue> names = {
+        {"none", NoTitle},
+        {"top-left", TitleTopLeft},
+        {"top-centre", TitleTopCentre},
+        {"top-center", TitleTopCentre},
+        {"top-right", TitleTopRight},
+        {"bottom-left", TitleBottomLeft},
+        {"bottom-centre", TitleBottomCentre},
+        {"bottom-center", TitleBottomCentre},
+        {"bottom-right", TitleBottomRight},
+    };
+    return names;
+}
+
+const std::vector<NamedValue>& compressionNames() {
+    static const std::vector<NamedValue> names = {
+        {"best", uint64_t(CompressionChoice::Best)},
+        {"fast", uint64_t(CompressionChoice::Fast)},
+        {"none", uint64_t(CompressionChoice::None)},
+    };
+    return names;
+}
+
+const std::vector<NamedValue>& dataPlacementNames() {
+    static const std::vector<NamedValue> names = {
+        {"section", uint64_t(DataChoice::Section)},
+        {"beyond-image", uint64_t(DataChoice::BeyondImage)},
     };
     return names;
 }

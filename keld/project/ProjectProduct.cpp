@@ -147,31 +147,7 @@ void readProductSection(ProjectReading& r, const toml::table& root) {
             r.error("the project has no [product] table; it needs at least a name");
         return;
     }
-    r.onlyKeys(*product,
-               {"name",
-                "publisher",
-                "version",
-                "install-dir",
-                "uninstall-key",
-                "uninstall-subdir",
-                "uninstaller-name",
-                "shared-path",
-                "start-menu",
-                "registry",
-                "master-product",
-                "flags",
-                "all-users",
-                "step-pause",
-                "excluded-systems",
-                "time",
-                "desktop-folder",
-                "desktop-folder-icon",
-                "uninstaller-patch",
-                "uninstaller-patch-offset",
-                "codepage",
-                "icon",
-                "copyright"},
-               "[product]");
+    r.onlyKeys(*product, "product");
     InstallSettings& s = r.project().settings;
     r.text(*product, "name", s.productName);
     if (s.productName.isBlank())
@@ -229,10 +205,7 @@ void readDisplaySection(ProjectReading& r, const toml::table& root) {
     s.taskbarText = s.productName;
     const toml::table* display = r.table(root, "display");
     if (display) {
-        r.onlyKeys(*display,
-                   {"taskbar-text", "title-color", "title-shadow", "title-position", "title-font",
-                    "top-color", "bottom-color", "bitmap", "bitmap-size", "stretch-mode"},
-                   "[display]");
+        r.onlyKeys(*display, "display");
         r.text(*display, "taskbar-text", s.taskbarText);
         r.colour(*display, "title-color", s.titleColor);
         r.colour(*display, "top-color", s.topColor);

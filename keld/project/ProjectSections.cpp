@@ -76,13 +76,12 @@ void readPageFiles(ProjectReading& r, const toml::table& pages, const char* key,
 void readPagesAndBatches(ProjectReading& r, const toml::table& root) {
     InstallSettings& s = r.project().settings;
     if (const toml::table* pages = r.table(root, "pages")) {
-        r.onlyKeys(*pages, {"license", "readme"}, "[pages]");
+        r.onlyKeys(*pages, "pages");
         readPageFiles(r, *pages, "license", kLicenseCountRange, s.licenseTexts);
         readPageFiles(r, *pages, "readme", kReadmeCountRange, s.readmeTexts);
     }
     if (const toml::table* batches = r.table(root, "batches")) {
-        r.onlyKeys(*batches, {"pre-install", "post-install", "exit", "uninstall-1", "uninstall-2"},
-                   "[batches]");
+        r.onlyKeys(*batches, "batches");
         batch(r, *batches, "pre-install", s.preInstallBatch);
         batch(r, *batches, "post-install", s.postInstallBatch);
         batch(r, *batches, "exit", s.exitBatch);
@@ -96,10 +95,7 @@ void readOutput(ProjectReading& r, const toml::table& root) {
     OutputOptions& out = r.project().output;
     const toml::table* output = r.table(root, "output");
     if (output) {
-        r.onlyKeys(*output,
-                   {"file", "compression", "data", "volume-size", "volume-name", "volume-tag",
-                    "verify-installer"},
-                   "[output]");
+        r.onlyKeys(*output, "output");
         r.text(*output, "file", out.file);
         std::string compression = "best";
         if (r.text(*output, "compression", compression)) {
