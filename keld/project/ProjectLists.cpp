@@ -20,8 +20,7 @@ bool named(ProjectReading& r, const toml::table& table, const char* key,
         return false;
     const std::optional<uint64_t> value = valueOf(names, name);
     if (!value) {
-        r.error(*table.get(key),
-                "unknown " + std::string(key) + " \"" + name + "\"; known are " + nameList(names));
+        r.error(*table.get(key), unknownName(key, &name, names));
         return false;
     }
     out = *value;

@@ -2,6 +2,7 @@
 
 #include "format/FileEntry.h"
 #include "format/SettingsLayout.h"
+#include "keld/project/Suggestion.h"
 #include "ui/TitleLayout.h"
 
 #include <cstdio>
@@ -186,6 +187,18 @@ std::string nameList(const std::vector<NamedValue>& table) {
         list += std::string("\"") + table[i].name + "\"";
     }
     return list;
+}
+
+std::string unknownName(const std::string& what, const std::string* given,
+                        const std::vector<NamedValue>& table) {
+    if (!given)
+        return "unknown " + what + "; known are " + nameList(table);
+    std::vector<std::string> names;
+    for (const NamedValue& entry : table)
+        names.push_back(entry.name);
+    const std::string suggestion = didYouMean(*given, names);
+    return "unknown " + what + " \"" + *given + "\"" +
+           (suggestion.empty() ? "; known are " + nameList(table) : suggestion);
 }
 
 } // namespace keld

@@ -39,5 +39,10 @@ std::string nameOf(const std::vector<NamedValue>& table, uint64_t value);
 std::vector<std::string> bitNames(const std::vector<NamedValue>& table, uint64_t bits);
 // "a, b or c", for messages.
 std::string nameList(const std::vector<NamedValue>& table);
+// The message for a name `table` lacks: "unknown flag \"Uninstalable\"; did
+// you mean \"Uninstallable\"?", or the known names when none is near. `given`
+// is null for an item that is no text at all.
+std::string unknownName(const std::string& what, const std::string* given,
+                        const std::vector<NamedValue>& table);
 
 } // namespace keld

@@ -3,7 +3,6 @@
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 #include "keld/project/WindowsNames.h"
-#include "ui/TitleLayout.h"
 
 namespace keld {
 
@@ -28,9 +27,7 @@ bool readBits(ProjectReading& r, const toml::table& table, const char* key,
         const auto* name = item.as_string();
         const std::optional<uint64_t> bit = name ? valueOf(names, name->get()) : std::nullopt;
         if (!bit) {
-            r.error(item, std::string("unknown ") + which +
-                              (name ? " \"" + name->get() + "\"" : std::string()) + "; known are " +
-                              nameList(names));
+            r.error(item, unknownName(which, name ? &name->get() : nullptr, names));
             ok = false;
             continue;
         }
@@ -110,17 +107,7 @@ void readIdentity(ProjectReading& r, const toml::table& product) {
 
 // Where the title goes: a name, or the installer's own number.
 void readTitlePosition(ProjectReading& r, const toml::table& display, InstallSettings& s) {
-    static const std::vector<NamedValue> names = {
-        {"none", NoTitle},
-        {"top-left", TitleTopLeft},
-        {"top-centre", TitleTopCentre},
-        {"top-center", TitleTopCentre},
-        {"top-right", TitleTopRight},
-        {"bottom-left", TitleBottomLeft},
-        {"bottom-centre", TitleBottomCentre},
-        {"bottom-center", TitleBottomCentre},
-        {"bottom-right", TitleBottomRight},
-    };
+    const std::vector<NamedValue>& names = titlePositionNames();
     const toml::node* node = display.get("title-position");
     if (!node)
         return;
@@ -129,8 +116,7 @@ void readTitlePosition(ProjectReading& r, const toml::table& display, InstallSet
         if (value)
             s.titlePosition = uint8_t(*value);
         else
-            r.error(*node,
-                    "unknown title position \"" + name->get() + "\"; known are " + nameList(names));
+            r.error(*node, unknownName("title position", &name->get(), names));
         return;
     }
     int64_t value = 0;

@@ -1,4 +1,5 @@
 // The [pages], [batches] and [output] tables.
+#include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 
 namespace keld {
@@ -99,20 +100,23 @@ void readOutput(ProjectReading& r, const toml::table& root) {
         r.text(*output, "file", out.file);
         std::string compression = "best";
         if (r.text(*output, "compression", compression)) {
-            if (compression == "none")
+            const auto choice = valueOf(compressionNames(), compression);
+            if (choice == uint64_t(CompressionChoice::None))
                 out.compress = false;
-            else if (compression == "fast")
+            else if (choice == uint64_t(CompressionChoice::Fast))
                 out.level = CompressionLevel::Fast;
-            else if (compression != "best")
+            else if (!choice)
                 r.error(*output->get("compression"),
-                        "\"compression\" is \"best\", \"fast\" or \"none\"");
+                        unknownName("compression", &compression, compressionNames()));
         }
         std::string data = "section";
         if (r.text(*output, "data", data)) {
-            if (data == "beyond-image")
+            const auto choice = valueOf(dataPlacementNames(), data);
+            if (choice == uint64_t(DataChoice::BeyondImage))
                 out.placement = DataPlacement::BeyondImage;
-            else if (data != "section")
-                r.error(*output->get("data"), "\"data\" is \"section\" or \"beyond-image\"");
+            else if (!choice)
+                r.error(*output->get("data"),
+                        unknownName("data placement", &data, dataPlacementNames()));
         }
         // Smaller volumes than a sector's worth of data make no sense on any disk.
         r.integer(*output, "volume-size", 512, kMaxBlockInput, out.volumeSize);
