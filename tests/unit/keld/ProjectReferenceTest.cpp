@@ -67,6 +67,9 @@ Reference readReference(const std::string& page) {
     bool subheading = false; // below a "###" heading
     bool inExample = false, inMessages = false;
     while (std::getline(lines, line)) {
+        // A checkout with Windows line breaks reads the same.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (inExample) {
             if (line == "```") {
                 r.examples.push_back(example);
