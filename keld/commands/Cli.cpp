@@ -2,10 +2,13 @@
 
 #include "format/ArchiveLayout.h"
 #include "keld/commands/Build.h"
+#include "keld/commands/Help.h"
 #include "keld/commands/Inspect.h"
+#include "keld/project/Suggestion.h"
 #include "keld/seam/Files.h"
 #include "keld/seam/PathText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -17,12 +20,15 @@ const char kUsage[] = "Usage:\n"
                       "  keld build PROJECT.toml [-o setup.exe] [--stub varnoke.exe] [-q]\n"
                       "  keld inspect setup.exe [--json]\n"
                       "  keld verify setup.exe [-q]\n"
+                      "  keld help [project]\n"
                       "  keld --help | --version\n"
                       "\n"
                       "build    makes setup.exe (and its volume files) from a project file\n"
                       "inspect  shows what an installer holds, as its installer reads it\n"
                       "verify   checks an installer the way it checks itself; exit status 0\n"
                       "         only when it would install\n"
+                      "help     this text; \"help project\" shows every section and key a\n"
+                      "         project file may hold, and what the installer does with it\n"
                       "\n"
                       "Exit status: 0 done, 1 problems in the project or the installer, 2 usage.\n";
 
@@ -60,8 +66,9 @@ bool parse(const std::vector<std::string>& args, Arguments& a, std::ostream& err
             return false;
         } else if (a.command.empty()) {
             a.command = arg;
-            if (a.command != "build" && a.command != "inspect" && a.command != "verify") {
-                code = usageError(err, "unknown command " + arg);
+            const std::vector<std::string> commands = {"build", "inspect", "verify", "help"};
+            if (std::find(commands.begin(), commands.end(), arg) == commands.end()) {
+                code = usageError(err, "unknown command " + arg + didYouMean(arg, commands));
                 return false;
             }
         } else if (a.input.empty()) {
@@ -75,7 +82,7 @@ bool parse(const std::vector<std::string>& args, Arguments& a, std::ostream& err
         code = usageError(err, "no command given");
         return false;
     }
-    if (a.input.empty()) {
+    if (a.input.empty() && a.command != "help") {
         code = usageError(err, a.command + " needs a file");
         return false;
     }
@@ -186,6 +193,19 @@ int inspect(const Arguments& a, std::ostream& out) {
     return reading.verdict == SetupVerdict::Accepted ? ExitOk : ExitProblems;
 }
 
+// The usage, or the page the topic names.
+int help(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (a.input.empty()) {
+        out << kUsage;
+        return ExitOk;
+    }
+    if (a.input == "project") {
+        out << projectReference();
+        return ExitOk;
+    }
+    return usageError(err, "no help on " + a.input + didYouMean(a.input, {"project"}));
+}
+
 } // namespace
 
 int runKeld(const std::vector<std::string>& args, const CliEnvironment& env, std::ostream& out,
@@ -209,6 +229,8 @@ int runKeld(const std::vector<std::string>& args, const CliEnvironment& env, std
         return build(a, env, out, err);
     if (a.command == "verify")
         return verify(a, out, err);
+    if (a.command == "help")
+        return help(a, out, err);
     return inspect(a, out);
 }
 

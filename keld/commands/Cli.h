@@ -1,5 +1,5 @@
 #pragma once
-// keld's command line: parsing and running the three commands, with the exit
+// keld's command line: parsing and running its commands, with the exit
 // codes publishers' scripts rely on.
 
 #include <iosfwd>

@@ -177,7 +177,8 @@ bool readAttributes(ProjectReading& r, const toml::table& t, ProjectFile& f) {
         const auto* name = item.as_string();
         const auto bit = name ? valueOf(attributeNames(), name->get()) : std::nullopt;
         if (!bit) {
-            r.error(item, "unknown attribute; known are " + nameList(attributeNames()));
+            r.error(item,
+                    unknownName("attribute", name ? &name->get() : nullptr, attributeNames()));
             return false;
         }
         f.attributes |= int32_t(*bit);
@@ -192,8 +193,7 @@ bool readEntry(ProjectReading& r, const toml::table& t, ProjectFile& f) {
     if (r.text(t, "kind", text) && t.get("kind")) {
         const auto kind = valueOf(destinationKindNames(), text);
         if (!kind) {
-            r.error(*t.get("kind"),
-                    "unknown kind \"" + text + "\"; known are " + nameList(destinationKindNames()));
+            r.error(*t.get("kind"), unknownName("kind", &text, destinationKindNames()));
             return false;
         }
         f.kind = int32_t(*kind);
@@ -202,8 +202,7 @@ bool readEntry(ProjectReading& r, const toml::table& t, ProjectFile& f) {
     if (r.text(t, "exists", text) && t.get("exists")) {
         const auto rule = valueOf(existenceRuleNames(), text);
         if (!rule) {
-            r.error(*t.get("exists"),
-                    "unknown rule \"" + text + "\"; known are " + nameList(existenceRuleNames()));
+            r.error(*t.get("exists"), unknownName("rule", &text, existenceRuleNames()));
             return false;
         }
         value = *rule;
@@ -265,12 +264,7 @@ void readFiles(ProjectReading& r, const toml::table& root) {
         r.codePage());
     for (const toml::node& node : *list) {
         const toml::table& t = *node.as_table();
-        r.onlyKeys(t,
-                   {"source", "into", "name", "kind", "exists", "permanent", "in-uninstall-dir",
-                    "desktop-shortcut", "start-menu-shortcut", "startup-shortcut", "shortcut-icon",
-                    "shortcut-arguments", "shortcut-working-dir", "attributes", "target",
-                    "font-name", "version"},
-                   "[[files]]");
+        r.onlyKeys(t, "files");
         std::string source, into, name;
         r.text(t, "source", source);
         r.text(t, "into", into);

@@ -99,7 +99,7 @@ void readLanguages(ProjectReading& r, const toml::table& root) {
     if (languages) {
         for (const toml::node& node : *languages) {
             const toml::table& language = *node.as_table();
-            r.onlyKeys(language, {"name", "messages", "codepage"}, "[[languages]]");
+            r.onlyKeys(language, "languages");
             // A language's name and messages are written in its own code page,
             // the product's unless it names one.
             const int productCodePage = r.codePage();

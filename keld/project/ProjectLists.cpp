@@ -22,8 +22,7 @@ bool named(ProjectReading& r, const toml::table& table, const char* key,
         return false;
     const std::optional<uint64_t> value = valueOf(names, name);
     if (!value) {
-        r.error(*table.get(key),
-                "unknown " + std::string(key) + " \"" + name + "\"; known are " + nameList(names));
+        r.error(*table.get(key), unknownName(key, &name, names));
         return false;
     }
     out = *value;
@@ -46,7 +45,7 @@ void readDeletions(ProjectReading& r, const toml::table& root, InstallSettings& 
                                     " [[delete]] entries, not " + std::to_string(list->size()));
     for (const toml::node& node : *list) {
         const toml::table& t = *node.as_table();
-        r.onlyKeys(t, {"pattern", "condition", "value", "at-restart"}, "[[delete]]");
+        r.onlyKeys(t, "delete");
         FileDeletion d;
         r.text(t, "pattern", d.pattern);
         required(r, t, "pattern", d.pattern, "a [[delete]] entry");
@@ -122,10 +121,7 @@ void readAssociations(ProjectReading& r, const toml::table& root, InstallSetting
         r.error(list->source(), "too many [[associations]]: " + std::to_string(list->size()));
     for (const toml::node& node : *list) {
         const toml::table& t = *node.as_table();
-        r.onlyKeys(t,
-                   {"extension", "type", "description", "verb", "label", "command", "language",
-                    "icon", "default"},
-                   "[[associations]]");
+        r.onlyKeys(t, "associations");
         FileAssociation a;
         a.verb = "open";
         r.text(t, "extension", a.extension);
@@ -165,7 +161,7 @@ void readUninstallValues(ProjectReading& r, const toml::table& root, InstallSett
         r.error(list->source(), "too many [[uninstall-values]]: " + std::to_string(list->size()));
     for (const toml::node& node : *list) {
         const toml::table& t = *node.as_table();
-        r.onlyKeys(t, {"name", "type", "value"}, "[[uninstall-values]]");
+        r.onlyKeys(t, "uninstall-values");
         UninstallData d;
         r.text(t, "name", d.name);
         required(r, t, "name", d.name, "an uninstall value");

@@ -2,6 +2,8 @@
 
 #include "format/FileEntry.h"
 #include "format/SettingsLayout.h"
+#include "keld/project/Suggestion.h"
+#include "ui/TitleLayout.h"
 
 #include <cstdio>
 
@@ -115,6 +117,38 @@ const std::vector<NamedValue>& deletionConditionNames() {
     return names;
 }
 
+const std::vector<NamedValue>& titlePositionNames() {
+    static const std::vector<NamedValue> names = {
+        {"none", NoTitle},
+        {"top-left", TitleTopLeft},
+        {"top-centre", TitleTopCentre},
+        {"top-center", TitleTopCentre},
+        {"top-right", TitleTopRight},
+        {"bottom-left", TitleBottomLeft},
+        {"bottom-centre", TitleBottomCentre},
+        {"bottom-center", TitleBottomCentre},
+        {"bottom-right", TitleBottomRight},
+    };
+    return names;
+}
+
+const std::vector<NamedValue>& compressionNames() {
+    static const std::vector<NamedValue> names = {
+        {"best", uint64_t(CompressionChoice::Best)},
+        {"fast", uint64_t(CompressionChoice::Fast)},
+        {"none", uint64_t(CompressionChoice::None)},
+    };
+    return names;
+}
+
+const std::vector<NamedValue>& dataPlacementNames() {
+    static const std::vector<NamedValue> names = {
+        {"section", uint64_t(DataChoice::Section)},
+        {"beyond-image", uint64_t(DataChoice::BeyondImage)},
+    };
+    return names;
+}
+
 std::optional<uint64_t> valueOf(const std::vector<NamedValue>& table, const std::string& name) {
     for (const NamedValue& entry : table)
         if (name == entry.name)
@@ -153,6 +187,18 @@ std::string nameList(const std::vector<NamedValue>& table) {
         list += std::string("\"") + table[i].name + "\"";
     }
     return list;
+}
+
+std::string unknownName(const std::string& what, const std::string* given,
+                        const std::vector<NamedValue>& table) {
+    if (!given)
+        return "unknown " + what + "; known are " + nameList(table);
+    std::vector<std::string> names;
+    for (const NamedValue& entry : table)
+        names.push_back(entry.name);
+    const std::string suggestion = didYouMean(*given, names);
+    return "unknown " + what + " \"" + *given + "\"" +
+           (suggestion.empty() ? "; known are " + nameList(table) : suggestion);
 }
 
 } // namespace keld

@@ -4,7 +4,6 @@
 #include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 #include "keld/project/WindowsNames.h"
-#include "ui/TitleLayout.h"
 
 namespace keld {
 
@@ -29,9 +28,7 @@ bool readBits(ProjectReading& r, const toml::table& table, const char* key,
         const auto* name = item.as_string();
         const std::optional<uint64_t> bit = name ? valueOf(names, name->get()) : std::nullopt;
         if (!bit) {
-            r.error(item, std::string("unknown ") + which +
-                              (name ? " \"" + name->get() + "\"" : std::string()) + "; known are " +
-                              nameList(names));
+            r.error(item, unknownName(which, name ? &name->get() : nullptr, names));
             ok = false;
             continue;
         }
@@ -111,17 +108,7 @@ void readIdentity(ProjectReading& r, const toml::table& product) {
 
 // Where the title goes: a name, or the installer's own number.
 void readTitlePosition(ProjectReading& r, const toml::table& display, InstallSettings& s) {
-    static const std::vector<NamedValue> names = {
-        {"none", NoTitle},
-        {"top-left", TitleTopLeft},
-        {"top-centre", TitleTopCentre},
-        {"top-center", TitleTopCentre},
-        {"top-right", TitleTopRight},
-        {"bottom-left", TitleBottomLeft},
-        {"bottom-centre", TitleBottomCentre},
-        {"bottom-center", TitleBottomCentre},
-        {"bottom-right", TitleBottomRight},
-    };
+    const std::vector<NamedValue>& names = titlePositionNames();
     const toml::node* node = display.get("title-position");
     if (!node)
         return;
@@ -130,8 +117,7 @@ void readTitlePosition(ProjectReading& r, const toml::table& display, InstallSet
         if (value)
             s.titlePosition = uint8_t(*value);
         else
-            r.error(*node,
-                    "unknown title position \"" + name->get() + "\"; known are " + nameList(names));
+            r.error(*node, unknownName("title position", &name->get(), names));
         return;
     }
     int64_t value = 0;
@@ -148,31 +134,7 @@ void readProductSection(ProjectReading& r, const toml::table& root) {
             r.error("the project has no [product] table; it needs at least a name");
         return;
     }
-    r.onlyKeys(*product,
-               {"name",
-                "publisher",
-                "version",
-                "install-dir",
-                "uninstall-key",
-                "uninstall-subdir",
-                "uninstaller-name",
-                "shared-path",
-                "start-menu",
-                "registry",
-                "master-product",
-                "flags",
-                "all-users",
-                "step-pause",
-                "excluded-systems",
-                "time",
-                "desktop-folder",
-                "desktop-folder-icon",
-                "uninstaller-patch",
-                "uninstaller-patch-offset",
-                "codepage",
-                "icon",
-                "copyright"},
-               "[product]");
+    r.onlyKeys(*product, "product");
     InstallSettings& s = r.project().settings;
     r.text(*product, "name", s.productName);
     if (s.productName.isBlank())
@@ -231,10 +193,7 @@ void readDisplaySection(ProjectReading& r, const toml::table& root) {
     s.taskbarText = s.productName;
     const toml::table* display = r.table(root, "display");
     if (display) {
-        r.onlyKeys(*display,
-                   {"taskbar-text", "title-color", "title-shadow", "title-position", "title-font",
-                    "top-color", "bottom-color", "bitmap", "bitmap-size", "stretch-mode"},
-                   "[display]");
+        r.onlyKeys(*display, "display");
         r.text(*display, "taskbar-text", s.taskbarText);
         r.colour(*display, "title-color", s.titleColor);
         r.colour(*display, "top-color", s.topColor);

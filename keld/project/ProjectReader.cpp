@@ -1,7 +1,11 @@
 #include "keld/project/ProjectReading.h"
 
+#include "keld/project/ProjectKeys.h"
+#include "keld/project/Suggestion.h"
 #include "keld/seam/Files.h"
 #include "keld/seam/PathText.h"
+
+#include <algorithm>
 
 namespace keld {
 
@@ -21,15 +25,29 @@ void ProjectReading::error(const std::string& what) {
     errors_.messages.push_back(describe(SourceLocation{project_.path, 0, 0}, what));
 }
 
-void ProjectReading::onlyKeys(const toml::table& table, std::initializer_list<const char*> known,
-                              const char* tableName) {
+void ProjectReading::onlyKeys(const toml::table& table, const std::vector<std::string>& known,
+                              const std::string& tableName) {
     for (auto&& [key, value] : table) {
-        bool found = false;
-        for (const char* name : known)
-            found = found || key.str() == name;
-        if (!found)
-            error(key.source(), "unknown key \"" + std::string(key.str()) + "\" in " + tableName);
+        const std::string name(key.str());
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            error(key.source(),
+                  "unknown key \"" + name + "\" in " + tableName + didYouMean(name, known));
     }
+}
+
+void ProjectReading::onlyKeys(const toml::table& table, const char* section) {
+    const ProjectSection& s = projectSection(section);
+    std::vector<std::string> known;
+    for (const ProjectKey& key : s.keys)
+        known.push_back(key.name);
+    onlyKeys(table, known, sectionHeading(s));
+}
+
+void ProjectReading::onlySections(const toml::table& root) {
+    std::vector<std::string> known;
+    for (const ProjectSection& section : projectKeys())
+        known.push_back(section.name);
+    onlyKeys(root, known, "the project");
 }
 
 bool ProjectReading::text(const toml::table& table, const char* key, std::string& out) {
@@ -234,10 +252,7 @@ bool readProjectText(const std::string& text, const std::string& path, Project& 
         return false;
     }
     const toml::table root = std::move(parsed).table();
-    r.onlyKeys(root,
-               {"product", "display", "pages", "batches", "languages", "delete", "associations",
-                "uninstall-values", "files", "output"},
-               "the project");
+    r.onlySections(root);
     // The product's code page first: every name and path is written in it.
     if (const toml::table* product = root.get_as<toml::table>("product")) {
         int codePage = kDefaultCodePage;

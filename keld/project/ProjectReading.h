@@ -9,9 +9,9 @@
 #include <toml++/toml.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace keld {
 
@@ -26,10 +26,12 @@ public:
     // A problem of the project as a whole, such as a missing [product] table.
     void error(const std::string& what);
 
-    // Reports every key of `table` that is not among `known` (a misspelt
-    // key would otherwise be ignored without a word).
-    void onlyKeys(const toml::table& table, std::initializer_list<const char*> known,
-                  const char* tableName);
+    // Reports every key of `table` that the section of that name in
+    // projectKeys() lacks (a misspelt key would otherwise be ignored without a
+    // word), with the known key it was most likely meant to be.
+    void onlyKeys(const toml::table& table, const char* section);
+    // The same for the project's top level, which holds the sections.
+    void onlySections(const toml::table& root);
 
     // Each returns false when the key is present but wrong (reported), and
     // leaves `out` alone when the key is absent.
@@ -69,6 +71,9 @@ public:
     const toml::array* tables(const toml::table& parent, const char* key);
 
 private:
+    void onlyKeys(const toml::table& table, const std::vector<std::string>& known,
+                  const std::string& tableName);
+
     Project& project_;
     ProjectErrors& errors_;
     int codePage_ = kDefaultCodePage;

@@ -1,4 +1,5 @@
 // The [pages], [batches] and [output] tables.
+#include "keld/project/ProjectNames.h"
 #include "keld/project/ProjectReading.h"
 
 namespace keld {
@@ -76,13 +77,12 @@ void readPageFiles(ProjectReading& r, const toml::table& pages, const char* key,
 void readPagesAndBatches(ProjectReading& r, const toml::table& root) {
     InstallSettings& s = r.project().settings;
     if (const toml::table* pages = r.table(root, "pages")) {
-        r.onlyKeys(*pages, {"license", "readme"}, "[pages]");
+        r.onlyKeys(*pages, "pages");
         readPageFiles(r, *pages, "license", kLicenseCountRange, s.licenseTexts);
         readPageFiles(r, *pages, "readme", kReadmeCountRange, s.readmeTexts);
     }
     if (const toml::table* batches = r.table(root, "batches")) {
-        r.onlyKeys(*batches, {"pre-install", "post-install", "exit", "uninstall-1", "uninstall-2"},
-                   "[batches]");
+        r.onlyKeys(*batches, "batches");
         batch(r, *batches, "pre-install", s.preInstallBatch);
         batch(r, *batches, "post-install", s.postInstallBatch);
         batch(r, *batches, "exit", s.exitBatch);
@@ -96,27 +96,27 @@ void readOutput(ProjectReading& r, const toml::table& root) {
     OutputOptions& out = r.project().output;
     const toml::table* output = r.table(root, "output");
     if (output) {
-        r.onlyKeys(*output,
-                   {"file", "compression", "data", "volume-size", "volume-name", "volume-tag",
-                    "verify-installer"},
-                   "[output]");
+        r.onlyKeys(*output, "output");
         r.text(*output, "file", out.file);
         std::string compression = "best";
         if (r.text(*output, "compression", compression)) {
-            if (compression == "none")
+            const auto choice = valueOf(compressionNames(), compression);
+            if (choice == uint64_t(CompressionChoice::None))
                 out.compress = false;
-            else if (compression == "fast")
+            else if (choice == uint64_t(CompressionChoice::Fast))
                 out.level = CompressionLevel::Fast;
-            else if (compression != "best")
+            else if (!choice)
                 r.error(*output->get("compression"),
-                        "\"compression\" is \"best\", \"fast\" or \"none\"");
+                        unknownName("compression", &compression, compressionNames()));
         }
         std::string data = "section";
         if (r.text(*output, "data", data)) {
-            if (data == "beyond-image")
+            const auto choice = valueOf(dataPlacementNames(), data);
+            if (choice == uint64_t(DataChoice::BeyondImage))
                 out.placement = DataPlacement::BeyondImage;
-            else if (data != "section")
-                r.error(*output->get("data"), "\"data\" is \"section\" or \"beyond-image\"");
+            else if (!choice)
+                r.error(*output->get("data"),
+                        unknownName("data placement", &data, dataPlacementNames()));
         }
         // Smaller volumes than a sector's worth of data make no sense on any disk.
         r.integer(*output, "volume-size", 512, kMaxBlockInput, out.volumeSize);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -56,6 +57,10 @@ TEST_F(CliTest, ExitStatusSaysDoneProblemsOrUsage) {
         {{"verify", setup}, keld::ExitOk},
         {{"inspect", setup, "--json"}, keld::ExitOk},
         {{"verify", folder_.path("varnoke.exe")}, keld::ExitProblems},
+        {{"help"}, keld::ExitOk},
+        {{"help", "project"}, keld::ExitOk},
+        {{"help", "projects"}, keld::ExitUsage},
+        {{"help", "project", "files"}, keld::ExitUsage},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -72,6 +77,36 @@ TEST_F(CliTest, ProblemsNameTheProjectLineAndColumn) {
     EXPECT_EQ(err_.str().rfind(folder_.path("bad.toml") + ":3:10: unknown flag \"Nope\"", 0), 0u)
         << err_.str();
     EXPECT_FALSE(keld::fileInfo(folder_.path("s.exe")));
+}
+
+// The page is built into keld; what it prints is the page of the source tree.
+TEST_F(CliTest, HelpProjectPrintsTheReferencePage) {
+    std::string page;
+    ASSERT_TRUE(keld::readFile(VARNOKE_SOURCE_DIR "/docs/project.md", page));
+    ASSERT_EQ(run({"help", "project"}), keld::ExitOk);
+    const std::string shown = out_.str();
+    const auto differ = std::mismatch(shown.begin(), shown.end(), page.begin(), page.end());
+    EXPECT_TRUE(shown == page) << "sizes " << shown.size() << " and " << page.size()
+                               << ", first difference at byte " << differ.first - shown.begin();
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(CliTest, AMisspeltCommandOrTopicSaysWhatWasMeant) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"bild", "good.toml"}, "keld: unknown command bild; did you mean \"build\"?\n"},
+        {{"Verify", "setup.exe"}, "keld: unknown command Verify; did you mean \"verify\"?\n"},
+        {{"help", "projct"}, "keld: no help on projct; did you mean \"project\"?\n"},
+        {{"frobnicate"}, "keld: unknown command frobnicate\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(run(c.args), keld::ExitUsage);
+        EXPECT_EQ(err_.str().rfind(c.message, 0), 0u) << err_.str();
+    }
 }
 
 TEST_F(CliTest, QuietBuildPrintsNothingAndInspectShowsTheFiles) {

@@ -117,7 +117,7 @@ TEST_F(ProjectReaderTest, BrokenProjectsSayWhereAndWhat) {
          kProduct + "[[uninstall-values]]\nname = \"X\"\ntype = \"binary\"\n",
          ":5:8: unknown type \"binary\"; known are \"text\", \"expand-text\" or \"number\""},
         {"compression", kProduct + "[output]\ncompression = \"max\"\n",
-         "\"compression\" is \"best\", \"fast\" or \"none\""},
+         ":4:15: unknown compression \"max\"; known are \"best\", \"fast\" or \"none\""},
         {"contradicting compression",
          kProduct + "flags = [\"CompressedData\"]\n[output]\ncompression = \"none\"\n",
          "the flag \"CompressedData\" contradicts compression = \"none\""},
