@@ -2,8 +2,6 @@
 
 #include "core/Path.h"
 #include "core/StartupValues.h"
-#include "platform/Attributes.h"
-#include "platform/DelayedFile.h"
 #include "platform/FileFinder.h"
 #include "platform/KnownFolders.h"
 #include "platform/Unlinked.h"

@@ -35,6 +35,20 @@ protected:
         return keld::readProject(path, project, errors);
     }
 
+    // The messages of a project keld must refuse, one a line; `count` gets
+    // how many there were.
+    std::string refusals(const std::string& toml, size_t* count = nullptr) {
+        Project project;
+        ProjectErrors errors;
+        EXPECT_FALSE(read(toml, project, errors));
+        std::string all;
+        for (const std::string& message : errors.messages)
+            all += message + "\n";
+        if (count)
+            *count = errors.messages.size();
+        return all;
+    }
+
     ProjectTestFolder folder_;
 };
 
@@ -145,12 +159,7 @@ TEST_F(ProjectReaderTest, BrokenProjectsSayWhereAndWhat) {
     };
     for (const BrokenProject& c : cases) {
         SCOPED_TRACE(c.what);
-        Project project;
-        ProjectErrors errors;
-        EXPECT_FALSE(read(c.toml, project, errors));
-        std::string all;
-        for (const std::string& message : errors.messages)
-            all += message + "\n";
+        const std::string all = refusals(c.toml);
         // Every message names the project file; a position follows it where there is one.
         const std::string expected =
             c.message[0] == ':' ? folder_.path("project.toml") + c.message : c.message;
@@ -357,12 +366,7 @@ TEST_F(ProjectReaderTest, NamesWindowsCannotHoldAreRefusedWhereTheyAreSaid) {
     };
     for (const BrokenProject& c : cases) {
         SCOPED_TRACE(c.what);
-        Project project;
-        ProjectErrors errors;
-        EXPECT_FALSE(read(c.toml, project, errors));
-        std::string all;
-        for (const std::string& message : errors.messages)
-            all += message + "\n";
+        const std::string all = refusals(c.toml);
         const std::string expected =
             c.message[0] == ':' ? folder_.path("project.toml") + c.message : c.message;
         EXPECT_NE(all.find(expected), std::string::npos) << all;
@@ -445,13 +449,9 @@ TEST_F(ProjectReaderTest, AssociationsNeedATypeAndADottedExtension) {
     };
     for (const BrokenProject& c : cases) {
         SCOPED_TRACE(c.what);
-        Project project;
-        ProjectErrors errors;
-        EXPECT_FALSE(read(c.toml, project, errors));
-        std::string all;
-        for (const std::string& message : errors.messages)
-            all += message + "\n";
-        EXPECT_EQ(errors.messages.size(), 1u) << all;
+        size_t count = 0;
+        const std::string all = refusals(c.toml, &count);
+        EXPECT_EQ(count, 1u) << all;
         EXPECT_NE(all.find(folder_.path("project.toml") + c.message), std::string::npos) << all;
     }
     for (const char* accepted : {"type = \"Acme.Note\"\nextension = \".an\"\n",
