@@ -20,6 +20,8 @@ const char kUsage[] = "Usage:\n"
                       "  keld build PROJECT.toml [-o setup.exe] [--stub varnoke.exe] [-q]\n"
                       "  keld inspect setup.exe [--json]\n"
                       "  keld verify setup.exe [-q]\n"
+                      "  keld try setup.exe [--dialogs] [--shots DIR] [--windows VERSION]\n"
+                      "           [--json] [--keep DIR]\n"
                       "  keld help [project]\n"
                       "  keld --help | --version\n"
                       "\n"
@@ -27,6 +29,10 @@ const char kUsage[] = "Usage:\n"
                       "inspect  shows what an installer holds, as its installer reads it\n"
                       "verify   checks an installer the way it checks itself; exit status 0\n"
                       "         only when it would install\n"
+                      "try      installs and uninstalls it on a throwaway Windows machine\n"
+                      "         (Wine, in a folder of its own) and reports what it showed,\n"
+                      "         made and left; exit status 0 only with no problem and\n"
+                      "         nothing left, 2 when Wine cannot run here\n"
                       "help     this text; \"help project\" shows every section and key a\n"
                       "         project file may hold, and what the installer does with it\n"
                       "\n"
@@ -39,6 +45,7 @@ struct Arguments {
     std::string stub;
     bool quiet = false;
     bool json = false;
+    TryOptions trial;
 };
 
 int usageError(std::ostream& err, const std::string& what) {
@@ -53,8 +60,26 @@ bool parse(const std::vector<std::string>& args, Arguments& a, std::ostream& err
         const bool hasValue = i + 1 < args.size();
         if (arg == "-q" || arg == "--quiet") {
             a.quiet = true;
-        } else if (arg == "--json" && a.command == "inspect") {
+        } else if (arg == "--json" && (a.command == "inspect" || a.command == "try")) {
             a.json = true;
+        } else if (arg == "--dialogs" && a.command == "try") {
+            a.trial.dialogs = true;
+        } else if ((arg == "--shots" || arg == "--windows" || arg == "--keep") &&
+                   a.command == "try") {
+            if (!hasValue) {
+                code = usageError(err, arg + " needs a value");
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--windows" && !isTryWindowsVersion(value)) {
+                code =
+                    usageError(err, "--windows takes one of " + std::string(kTryWindowsVersions) +
+                                        "; not \"" + value + "\"");
+                return false;
+            }
+            (arg == "--shots"     ? a.trial.shots
+             : arg == "--windows" ? a.trial.windowsVersion
+                                  : a.trial.keep) = value;
         } else if ((arg == "-o" || arg == "--stub") && a.command == "build") {
             if (!hasValue) {
                 code = usageError(err, arg + " needs a file name");
@@ -66,7 +91,7 @@ bool parse(const std::vector<std::string>& args, Arguments& a, std::ostream& err
             return false;
         } else if (a.command.empty()) {
             a.command = arg;
-            const std::vector<std::string> commands = {"build", "inspect", "verify", "help"};
+            const std::vector<std::string> commands = {"build", "inspect", "verify", "try", "help"};
             if (std::find(commands.begin(), commands.end(), arg) == commands.end()) {
                 code = usageError(err, "unknown command " + arg + didYouMean(arg, commands));
                 return false;
@@ -231,6 +256,11 @@ int runKeld(const std::vector<std::string>& args, const CliEnvironment& env, std
         return verify(a, out, err);
     if (a.command == "help")
         return help(a, out, err);
+    if (a.command == "try") {
+        a.trial.setup = a.input;
+        a.trial.json = a.json;
+        return runTry(a.trial, env.tryTools, out, err);
+    }
     return inspect(a, out);
 }
 

@@ -2,6 +2,8 @@
 // keld's command line: parsing and running its commands, with the exit
 // codes publishers' scripts rely on.
 
+#include "keld/commands/Try.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ struct CliEnvironment {
     std::string defaultStub;     // varnoke.exe when no --stub is given
     const char* sourceDateEpoch; // the environment's SOURCE_DATE_EPOCH, or null
     bool terminal = false;       // stderr is a terminal: show progress
+    TryTools tryTools;           // what `keld try` runs beside keld
 };
 
 // Runs `keld args...` (without the program name).

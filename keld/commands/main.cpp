@@ -37,6 +37,21 @@ std::string defaultStub() {
     return KELD_DEFAULT_STUB;
 }
 
+// What `keld try` runs: installed beside the stub (share/keld/robot.exe and
+// the Wine scripts), else the ones of the build and source folders.
+keld::TryTools tryTools() {
+    const std::string self = keld::programFile();
+    if (!self.empty()) {
+        const std::string shared = keld::fromFsPath(
+            keld::toFsPath(keld::joinPath(keld::folderOf(self), KELD_INSTALLED_SHARE))
+                .lexically_normal());
+        const std::string robot = keld::joinPath(shared, "robot.exe");
+        if (keld::fileInfo(robot))
+            return {robot, shared};
+    }
+    return {KELD_DEFAULT_ROBOT, KELD_DEFAULT_SCRIPTS};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,5 +59,6 @@ int main(int argc, char** argv) {
     env.defaultStub = defaultStub();
     env.sourceDateEpoch = std::getenv("SOURCE_DATE_EPOCH");
     env.terminal = keld::stderrShowsProgress();
+    env.tryTools = tryTools();
     return keld::runKeld(keld::programArguments(argc, argv), env, std::cout, std::cerr);
 }

@@ -3,7 +3,8 @@
 //
 //   robot.exe [--timeout SECONDS] [--press LABEL]... [--watch CAPTION]...
 //             [--watch-progress CAPTION]... [--follow CAPTION]... [--cmdline TEXT]
-//             [--argv0 TEXT] [--hold FILE]... [--whole-line] [--shots DIR] [--] program [args]
+//             [--argv0 TEXT] [--hold FILE]... [--whole-line] [--shots DIR]
+//             [--answer CAPTION=LABEL]... [--] program [args]
 //
 //   {"window":1,"caption":"...","text":"...","buttons":[{"id":1,"label":"OK"}],"pressed":"OK"}
 //   {"update":1,"text":"...","progress":40,"ms":1234}
@@ -24,7 +25,8 @@
 // find their own file through it. --hold keeps FILE open, readable by others but not
 // deletable, until the program has ended: a file in use, as a running program keeps it.
 // --shots saves a picture of the whole screen as DIR\windowN.bmp when window N is read,
-// before anything is pressed, and names it in the window's line as "shot".
+// before anything is pressed, and names it in the window's line as "shot". --answer
+// presses LABEL on every window whose caption is CAPTION, and uses no --press label.
 //
 // Exit codes: 0 the program ended (its code is in the "exit" line); 2 no new window
 // within the timeout while the program kept running; 3 a label is not on the window (or
@@ -55,11 +57,12 @@ struct Options {
     std::vector<std::string> followed;        // watched, and every change reported
     bool rawArguments = false;
     std::wstring rawText;
-    std::wstring argv0;                // the command line's first word, when not the program path
-    bool wholeLine = false;            // program[0] is the whole command line, parsed by Windows
-    std::vector<std::wstring> held;    // files kept open while the program runs
-    std::wstring shots;                // folder for a picture of the screen per window
-    std::vector<std::wstring> program; // program path, then its arguments
+    std::wstring argv0;             // the command line's first word, when not the program path
+    bool wholeLine = false;         // program[0] is the whole command line, parsed by Windows
+    std::vector<std::wstring> held; // files kept open while the program runs
+    std::wstring shots;             // folder for a picture of the screen per window
+    std::vector<std::pair<std::string, std::wstring>> answers; // caption, label
+    std::vector<std::wstring> program;                         // program path, then its arguments
 };
 
 std::string narrow(const std::wstring& wide) {
@@ -119,6 +122,15 @@ bool parseOptions(int argc, wchar_t** argv, Options& options, std::string& error
             options.held.push_back(argv[++i]);
         } else if (arg == L"--shots" && hasValue) {
             options.shots = argv[++i];
+        } else if (arg == L"--answer" && hasValue) {
+            const std::wstring answer = argv[++i];
+            const size_t equals = answer.rfind(L'=');
+            if (equals == std::wstring::npos) {
+                error = "--answer wants CAPTION=LABEL";
+                return false;
+            }
+            options.answers.push_back(
+                {narrow(answer.substr(0, equals)), answer.substr(equals + 1)});
         } else if (arg.compare(0, 2, L"--") == 0) {
             error = "unknown option or missing value: " + narrow(arg);
             return false;
@@ -131,7 +143,8 @@ bool parseOptions(int argc, wchar_t** argv, Options& options, std::string& error
     if (options.program.empty()) {
         error = "usage: robot.exe [--timeout SECONDS] [--press LABEL]... [--watch CAPTION]... "
                 "[--watch-progress CAPTION]... [--follow CAPTION]... [--cmdline TEXT] "
-                "[--argv0 TEXT] [--hold FILE]... [--whole-line] [--shots DIR] [--] program [args]";
+                "[--argv0 TEXT] [--hold FILE]... [--whole-line] [--shots DIR] "
+                "[--answer CAPTION=LABEL]... [--] program [args]";
         return false;
     }
     if (options.wholeLine &&
@@ -302,13 +315,24 @@ private:
             watched =
                 watched || ((dialog.hasProgressBar || !answerable) && caption == dialog.caption);
         if (watched) {
+            shoot(line);
             emit(line.str());
             return -1;
         }
         const robot::Button* button = nullptr;
         std::string problem;
         const size_t pressBefore = nextPress_;
-        if (nextPress_ < options_.presses.size()) {
+        const std::wstring* answer = nullptr;
+        for (const auto& [caption, label] : options_.answers)
+            if (caption == dialog.caption)
+                answer = &label;
+        if (answer) {
+            const std::string spec = narrow(*answer);
+            button = robot::findButton(dialog, spec);
+            if (!button)
+                problem = "no button \"" + spec + "\" on window " + std::to_string(windows_) +
+                          " \"" + dialog.caption + "\"";
+        } else if (nextPress_ < options_.presses.size()) {
             std::string spec = narrow(options_.presses[nextPress_++]);
             button = robot::findButton(dialog, spec);
             if (!button)
@@ -333,11 +357,7 @@ private:
         }
         if (button)
             line.text("pressed", button->label);
-        if (!options_.shots.empty()) {
-            std::wstring file = options_.shots + L"\\window" + std::to_wstring(windows_) + L".bmp";
-            if (robot::saveScreen(file))
-                line.text("shot", narrow(file));
-        }
+        shoot(line);
         emit(line.str());
         if (!button) {
             killProgram(process_);
@@ -345,6 +365,15 @@ private:
         }
         robot::pressButton(dialog, *button);
         return -1;
+    }
+
+    // A picture of the whole screen as window N is read, named in its line.
+    void shoot(robot::JsonObject& line) {
+        if (options_.shots.empty())
+            return;
+        std::wstring file = options_.shots + L"\\window" + std::to_wstring(windows_) + L".bmp";
+        if (robot::saveScreen(file))
+            line.text("shot", narrow(file));
     }
 
     int timeout() {

@@ -59,4 +59,14 @@ bool stderrShowsProgress() {
            SetConsoleMode(err, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
+int runProgram(const std::vector<std::string>&, const std::string&, std::string& error) {
+    error = "keld starts no program on Windows";
+    return -1;
+}
+
+std::string makeTemporaryFolder(const std::string&, std::string& error) {
+    error = "keld makes no temporary folder on Windows";
+    return std::string();
+}
+
 } // namespace keld
