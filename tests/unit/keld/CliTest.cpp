@@ -61,6 +61,16 @@ TEST_F(CliTest, ExitStatusSaysDoneProblemsOrUsage) {
         {{"help", "project"}, keld::ExitOk},
         {{"help", "projects"}, keld::ExitUsage},
         {{"help", "project", "files"}, keld::ExitUsage},
+        {{"try"}, keld::ExitUsage},
+        {{"try", setup, "--windows", "win12"}, keld::ExitUsage},
+        {{"try", setup, "--shots"}, keld::ExitUsage},
+        {{"build", folder_.path("good.toml"), "--dialogs"}, keld::ExitUsage},
+    // keld.exe runs no Wine; keld reads the installer before it looks for Wine.
+#ifdef _WIN32
+        {{"try", folder_.path("none.exe")}, keld::ExitUsage},
+#else
+        {{"try", folder_.path("none.exe")}, keld::ExitProblems},
+#endif
     };
     for (const Case& c : cases) {
         std::string line;
