@@ -70,15 +70,13 @@ prepare() {
     wine_env_start >/dev/null 2>>"$work/wine.log" ||
         missing "the Wine prefix could not be made in $work: $(tail -n 3 "$work/wine.log")"
     # What every Windows has and a new prefix lacks, so that it is not taken for
-    # what the installer made: the shared-file counts' key, and the console's
-    # settings, which Wine writes the first time a batch runs.
+    # what the installer made: the shared-file counts' key, and (below) the
+    # console's settings, which Wine writes the first time a batch runs.
     local name view
     for view in 32 64; do
         _wine_env_reg_add 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' \
             /reg:$view 2>>"$work/wine.log" || missing "cannot prepare the registry"
     done
-    # A console window (as a batch gets one) is what writes them.
-    wine start /min /wait cmd /c exit >/dev/null 2>&1 </dev/null
     if [ -n "$version" ]; then
         knows_version "$version" ||
             missing "this Wine ($(wine --version 2>/dev/null)) does not know the Windows version $version"
@@ -88,6 +86,11 @@ prepare() {
         done
     fi
     wine_env_stop
+    # A console window (as a batch gets one) writes them as it closes: once its
+    # program has ended and the server with it.
+    run "$work" 120 -- start /min /wait cmd /c exit >/dev/null 2>&1 </dev/null
+    [ -n "$(sed -n '/^\[Console\]/p' "$WINEPREFIX/user.reg")" ] ||
+        missing "the console's settings were not written in $work"
 }
 
 run() {
