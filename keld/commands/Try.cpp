@@ -115,6 +115,10 @@ bool convertPicture(const std::string& bmp, const std::string& png, std::string&
     return writePng(png, width, height, rgb, error);
 }
 
+// How long the programs an installer or uninstaller started may run on once it
+// has ended.
+constexpr int kAfterSeconds = 60;
+
 class Trial {
 public:
     Trial(const TryOptions& options, const TryTools& tools, std::ostream& err)
@@ -260,11 +264,11 @@ private:
                                           joinPath(tools_.scripts, "try-wine.sh"),
                                           "run",
                                           work_,
-                                          std::to_string(options_.timeoutSeconds),
+                                          std::to_string(kAfterSeconds),
                                           "--",
                                           tools_.robot,
                                           "--timeout",
-                                          "120"};
+                                          std::to_string(options_.timeoutSeconds)};
         if (!shots.empty() && !options_.shots.empty()) {
             std::error_code ec;
             fs::create_directories(toFsPath(shots), ec);
@@ -331,11 +335,17 @@ private:
                 ended = true;
             }
         }
-        if (status == 124)
-            report.problems.push_back(
-                std::string("the ") + stage + "ation's programs still ran after " +
-                std::to_string(options_.timeoutSeconds) + " s and were ended");
-        else if (!ended)
+        // A program the installation starts at its end (the product itself, as
+        // publishers often do) may run on; one the uninstallation leaves running is
+        // its own problem.
+        const std::string still = "programs the " + std::string(stage) +
+                                  "ation started still ran " + std::to_string(kAfterSeconds) +
+                                  " s after it had ended, and were ended";
+        if (status == 124 && std::string(stage) == "install")
+            report.notes.push_back(still);
+        else if (status == 124)
+            report.problems.push_back(still);
+        if (!ended)
             report.problems.push_back(std::string("the ") + stage +
                                       "ation could not be run under Wine (status " +
                                       std::to_string(status) + ")");

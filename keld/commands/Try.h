@@ -15,7 +15,7 @@ struct TryOptions {
     std::string windowsVersion; // "winxp" ...; empty: Wine's default
     bool json = false;
     std::string keep;         // folder to make the machine in and keep; empty: a temporary one
-    int timeoutSeconds = 600; // for each of the two runs
+    int timeoutSeconds = 600; // the longest the installer may go without a new window
 };
 
 // What `keld try` runs beside keld: the robot that reads and answers the

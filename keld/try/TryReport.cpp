@@ -245,6 +245,8 @@ void printTryReport(const TryReport& report, std::ostream& out) {
     else
         printItems(out, "Left after the uninstallation", report.leftovers);
     out << "\n";
+    for (const std::string& note : report.notes)
+        out << "note: " << note << "\n";
     for (const std::string& problem : report.problems)
         out << "problem: " << problem << "\n";
     out << (report.passed() ? "PASSED" : "FAILED") << ": " << report.problems.size()
@@ -259,6 +261,7 @@ nlohmann::ordered_json tryReportJson(const TryReport& report) {
     j["dialogs"] = report.dialogs;
     j["passed"] = report.passed();
     j["problems"] = report.problems;
+    j["notes"] = report.notes;
     nlohmann::ordered_json windows = nlohmann::ordered_json::array();
     for (const TryWindow& window : report.windows) {
         nlohmann::ordered_json one;

@@ -50,6 +50,7 @@ struct TryReport {
     std::string uninstallCommand;   // the entry's QuietUninstallString, as run
     std::vector<TryItem> leftovers; // what differs from the machine before
     std::vector<std::string> problems;
+    std::vector<std::string> notes; // worth knowing, no failure
 
     bool passed() const { return problems.empty() && leftovers.empty(); }
 };
