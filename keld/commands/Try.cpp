@@ -48,6 +48,11 @@ std::string shown(const std::string& text) {
     return fromCodePage(text, 1252);
 }
 
+std::string withoutCarriageReturns(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
 // One message in every language of the installer, as the installer shows it.
 std::vector<std::string> messageTexts(const InstallSettings& settings, int id) {
     std::vector<std::string> texts;
@@ -312,7 +317,7 @@ private:
                 window.number = int(report.windows.size()) + 1;
                 window.stage = stage;
                 window.caption = line.value("caption", "");
-                window.text = line.value("text", "");
+                window.text = withoutCarriageReturns(line.value("text", ""));
                 window.pressed = line.value("pressed", "");
                 rawPictures_.push_back(line.value("shot", ""));
                 // Unattended, a window with a button pressed was a question or a box
@@ -369,7 +374,7 @@ private:
             const std::string problems = installLogProblems(log, messageTexts(*settings_, 43));
             if (!problems.empty())
                 report.problems.push_back("the installation reports problems in " + path + ":\n" +
-                                          fromCodePage(problems, 1252));
+                                          withoutCarriageReturns(fromCodePage(problems, 1252)));
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "keld/project/CodePage.h"
 
+#include <algorithm>
+
 namespace keld {
 
 namespace {
@@ -110,6 +112,8 @@ bool readShellLink(const std::vector<uint8_t>& bytes, ShellLinkTarget& target) {
             text = fromCodePage(ansi, 1252);
         if (!r.ok)
             return false;
+        // Some writers count the string's terminating zero too.
+        text.erase(std::min(text.find('\0'), text.size()));
         if (bit == HasRelativePath)
             relativePath = text;
         if (bit == HasArguments)

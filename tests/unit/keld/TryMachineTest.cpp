@@ -212,6 +212,9 @@ TEST(ShellLink, ReadsTheTargetAndArgumentsAndRefusesACutFile) {
     ASSERT_TRUE(keld::readShellLink(bytes, target));
     EXPECT_EQ(target.path, "C:\\Acme\\app.exe");
     EXPECT_EQ(target.arguments, "/u:\"Acme\"");
+    // Wine counts the arguments' terminating zero as one of their characters.
+    ASSERT_TRUE(keld::readShellLink(shortcut("C:\\a.exe", std::u16string(u"/x\0", 3)), target));
+    EXPECT_EQ(target.arguments, "/x");
     // Every shorter file is refused or read within its bytes, never past them.
     for (size_t length = 0; length < bytes.size(); ++length) {
         const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(length));
