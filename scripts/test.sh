@@ -31,7 +31,14 @@ wine_env_start
 trap wine_env_stop EXIT
 
 ctest --test-dir build/windows -L wine --output-on-failure -j "$jobs" || status=1
-ctest --test-dir build/native -L e2e --output-on-failure || status=1
+# keld try's tests make machines of their own (prefix, display, server) and spend
+# most of their time waiting on them: they run beside the others, which share one.
+ctest --test-dir build/native -L e2e -R 'KeldTry' --output-on-failure -j 3 \
+    >build/native/keld-try-tests.log 2>&1 &
+try_tests=$!
+ctest --test-dir build/native -L e2e -E 'KeldTry' --output-on-failure || status=1
+wait "$try_tests" || status=1
+cat build/native/keld-try-tests.log
 
 # The Windows versions once more in a 32-bit prefix: its own Xvfb, server and
 # prefix, made once and kept in the build folder like the first.
