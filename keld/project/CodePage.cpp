@@ -83,20 +83,30 @@ std::string fromCodePage(const std::string& bytes, int codePage) {
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
         const uint32_t c = b < 0x80 ? b : table ? table[b - 0x80] : 0;
-        if (c == 0 && b != 0) {
+        if (c == 0 && b != 0)
             out += '?';
-        } else if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        else
+            appendUtf8(out, c);
     }
     return out;
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
 }
 
 std::string describeFailure(const std::string& utf8, int codePage, const CodePageFailure& failure) {

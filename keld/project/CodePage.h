@@ -30,6 +30,9 @@ struct CodePageFailure {
 // `failure`, when a character has no byte there or the text is not UTF-8.
 bool toCodePage(const std::string& utf8, int codePage, std::string& out, CodePageFailure& failure);
 
+// One character (a Unicode code point) appended as UTF-8.
+void appendUtf8(std::string& out, uint32_t codePoint);
+
 // `bytes` of `codePage` back in UTF-8, for messages; a byte the code page
 // leaves undefined becomes "?".
 std::string fromCodePage(const std::string& bytes, int codePage);
