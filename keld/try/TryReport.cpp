@@ -160,10 +160,6 @@ std::vector<TryItem> describeLeftovers(const Machine& before, const Machine& aft
     return left;
 }
 
-std::string uninstallKeyOf(const TryInstallation& installation) {
-    return installation.uninstallKey;
-}
-
 std::string installLogProblems(const std::string& log,
                                const std::vector<std::string>& successTexts) {
     const size_t block = log.rfind("Installation log for: ");

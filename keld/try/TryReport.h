@@ -68,10 +68,6 @@ TryInstallation describeInstallation(const Machine& before, const Machine& after
 // machine before the installation.
 std::vector<TryItem> describeLeftovers(const Machine& before, const Machine& after);
 
-// The Uninstall key the installation made ("...\CurrentVersion\Uninstall\X"),
-// empty when none.
-std::string uninstallKeyOf(const TryInstallation& installation);
-
 // The problems an Install.LOG block reports: empty when its last block ends
 // with one of the success texts, else that block after its header.
 std::string installLogProblems(const std::string& log,

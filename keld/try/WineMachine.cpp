@@ -228,9 +228,7 @@ std::string registryValueText(const std::string& data) {
             return data;
         const std::string type = data.substr(3, colon - 3);
         const std::vector<uint8_t> bytes = hexBytes(data.substr(colon + 1));
-        if (type == "(1)" || type == "(2)")
-            return listText(utf16Text(bytes));
-        if (type == "(7)")
+        if (type == "(1)" || type == "(2)" || type == "(7)")
             return listText(utf16Text(bytes));
         if (type == "(b)" && bytes.size() == 8) {
             uint64_t value = 0;
